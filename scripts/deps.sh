@@ -3,7 +3,7 @@
 # program without a display needs.
 
 VK_BUILD_PACKAGES="g++ cmake ninja-build pkg-config ccache qt6-base-dev qt6-serialport-dev
-  qt6-charts-dev qt6-qpa-plugins libgl-dev libcurl4-openssl-dev python3 python3-pyftpdlib"
+  qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libcurl4-openssl-dev python3 python3-pyftpdlib"
 VK_RUN_PACKAGES="xvfb xauth x11-apps imagemagick"
 
 vk_install_deps() {
