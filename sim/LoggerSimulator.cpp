@@ -14,6 +14,8 @@ LoggerSimulator::LoggerSimulator(const Options& options, QObject* parent)
     m_protocol.setFaults(options.faults);
     m_protocol.setQuietMs(options.quietMs);
     m_transport.setBytesPerSecond(options.baud / 10);
+    if (options.modem)
+        m_modem = std::make_unique<HayesModem>(m_protocol, options.modemOptions);
 
     m_pollTimer.setSingleShot(true);
     m_pollTimer.setTimerType(Qt::PreciseTimer);
@@ -30,9 +32,13 @@ LoggerSimulator::LoggerSimulator(const Options& options, QObject* parent)
             announce();
     });
     // What the program left unread is not for the next one who opens the port.
+    // Closing the port drops DTR: the modem hangs up.
     connect(&m_transport, &PtyTransport::slaveClosed, this, [this] {
         m_delayed.clear();
         m_transport.discardOutput();
+        QMutexLocker lock(&m_mutex);
+        if (m_modem)
+            m_modem->reset();
     });
     m_clock.start();
 }
@@ -91,6 +97,9 @@ void LoggerSimulator::announce()
     QByteArray text;
     {
         QMutexLocker lock(&m_mutex);
+        // Behind a modem the logger is heard only during a call.
+        if (m_modem && !m_modem->online())
+            return;
         text = m_protocol.announcement();
     }
     deliver(text);
@@ -102,7 +111,8 @@ void LoggerSimulator::onReceived(const QByteArray& bytes)
     QByteArray reply;
     {
         QMutexLocker lock(&m_mutex);
-        reply = m_protocol.feed(bytes, m_clock.elapsed());
+        reply = m_modem ? m_modem->feed(bytes, m_clock.elapsed())
+                        : m_protocol.feed(bytes, m_clock.elapsed());
     }
     deliver(reply);
     schedulePoll();
@@ -113,7 +123,7 @@ void LoggerSimulator::onPoll()
     QByteArray reply;
     {
         QMutexLocker lock(&m_mutex);
-        reply = m_protocol.poll(m_clock.elapsed());
+        reply = m_modem ? m_modem->poll(m_clock.elapsed()) : m_protocol.poll(m_clock.elapsed());
     }
     deliver(reply);
     schedulePoll();
@@ -124,7 +134,7 @@ void LoggerSimulator::schedulePoll()
     qint64 deadline;
     {
         QMutexLocker lock(&m_mutex);
-        deadline = m_protocol.nextDeadline();
+        deadline = m_modem ? m_modem->nextDeadline() : m_protocol.nextDeadline();
     }
     if (deadline < 0) {
         m_pollTimer.stop();

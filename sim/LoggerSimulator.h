@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HayesModem.h"
 #include "LoggerModel.h"
 #include "LoggerProtocol.h"
 #include "PtyTransport.h"
@@ -11,9 +12,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 // A logger behind a pseudo-terminal: the model, the protocol and the pty,
-// driven by the event loop of the thread the object lives in.
+// driven by the event loop of the thread the object lives in; optionally with
+// a Hayes modem between the pty and the logger (the program dials it first).
 //
 // The wake-up text ending in "S2" cannot follow DTR (a pty has none), so it
 // is sent on one of these occasions, as the options choose:
@@ -41,6 +44,8 @@ public:
         int announceEveryMs = 0;
         qint64 quietMs = LoggerProtocol::kDefaultQuietMs;
         bool clockRunning = false; // clock follows the host's, else frozen at its setting
+        bool modem = false;        // a Hayes modem in front of the logger
+        HayesModem::Options modemOptions;
     };
 
     LoggerSimulator() : LoggerSimulator(Options{}) {}
@@ -79,6 +84,7 @@ private:
     QMutex m_mutex; // guards m_model and m_protocol
     LoggerModel m_model;
     LoggerProtocol m_protocol;
+    std::unique_ptr<HayesModem> m_modem; // guarded by m_mutex too
     PtyTransport m_transport;
     QElapsedTimer m_clock;
     // Timers are parented to us so that moveToThread() takes them along.

@@ -87,6 +87,14 @@ int main(int argc, char* argv[])
          "MS"},
         {"frozen-clock", "Keep the logger's clock still instead of following the host's."},
         {"identifier", "The logger's identifier (default VKLOG01).", "TEXT"},
+        {"modem", "Put a Hayes modem in front of the logger: AT commands (ATE0, ATI3, AT, atx0, "
+                  "ATD<number>, ATH) until a dial answers CONNECT 9600, then the logger's data; "
+                  "\"+++\" after a guard time returns to command mode."},
+        {"dial-delay", "Modem: milliseconds from ATD to the call's result (default 2000).", "MS"},
+        {"escape-guard",
+         "Modem: silence in milliseconds needed before and after \"+++\" (default 1000).", "MS"},
+        {"busy", "Modem: dialling this number answers BUSY (repeatable).", "NUMBER"},
+        {"no-carrier", "Modem: dialling this number answers NO CARRIER (repeatable).", "NUMBER"},
     });
     p.process(app);
 
@@ -106,6 +114,13 @@ int main(int argc, char* argv[])
     o.announceEveryMs = parseInt(p, "announce-every", 0, &ok);
     o.quietMs = parseInt(p, "quiet-ms", int(LoggerProtocol::kDefaultQuietMs), &ok);
     o.clockRunning = !p.isSet("frozen-clock");
+    o.modem = p.isSet("modem");
+    o.modemOptions.dialDelayMs = parseInt(p, "dial-delay", 2000, &ok);
+    o.modemOptions.guardMs = parseInt(p, "escape-guard", 1000, &ok);
+    for (const QString& n : p.values("busy"))
+        o.modemOptions.busyNumbers.append(n.toLatin1());
+    for (const QString& n : p.values("no-carrier"))
+        o.modemOptions.noCarrierNumbers.append(n.toLatin1());
     if (!ok)
         return 2;
 
