@@ -1,3 +1,4 @@
+#include "common/FunzioniAvanzate.h"
 #include "common/QtDialogs.h"
 #include "link/ComPortNames.h"
 #include "link/HardwareSerialPort.h"
@@ -25,8 +26,10 @@ int main(int argc, char* argv[])
     QtDialogs dialogs;
     Modulo1 link(port, tcp, clock, dialogs);
 
-    Form1 form1(link, dialogs);
-    Form2 form2(link, dialogs, form1, cartella);
+    FunzioniAvanzate funzioni(cartella);
+
+    Form1 form1(link, dialogs, funzioni, cartella);
+    Form2 form2(link, dialogs, funzioni, form1, cartella);
     Ini ini(form2, clock);
     QObject::connect(&form1, &Form1::fineProgramma, &app, &QApplication::quit);
     QObject::connect(&form2, &Form2::fineProgramma, &app, &QApplication::quit);

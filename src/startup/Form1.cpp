@@ -2,6 +2,7 @@
 
 #include "about/About.h"
 #include "common/Dialogs.h"
+#include "common/FunzioniAvanzate.h"
 #include "common/SettingsFields.h"
 #include "config/CanaliMux.h"
 #include "config/FinestreSensori.h"
@@ -22,8 +23,10 @@
 #include <QFileDialog>
 #include <QScreen>
 
-Form1::Form1(Modulo1& link, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), m_link(link), m_dialogs(dialogs)
+Form1::Form1(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
+             const QString& cartellaProgramma, QWidget* parent)
+    : QMainWindow(parent), m_link(link), m_dialogs(dialogs), m_funzioni(funzioni),
+      m_cartella(cartellaProgramma)
 {
     ui.setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -40,6 +43,14 @@ Form1::Form1(Modulo1& link, Dialogs& dialogs, QWidget* parent)
     connect(ui.HLP_1, &QAction::triggered, this, &Form1::HLP);
     connect(ui.INFORMAZIONI, &QAction::triggered, this, &Form1::INFORMAZIONI);
     connect(ui.RIPRISTINA_DA_ERRORI, &QAction::triggered, this, &Form1::RIPRISTINA_DA_ERRORI);
+    connect(ui.FUNZIONI_AVANZATE, &QAction::triggered, this, &Form1::FUNZIONI_AVANZATE);
+
+    // The frames and buttons the delivered layout keeps hidden. The
+    // pre-heating frame is not among them: the logger's model decides it.
+    m_funzioni.governa({ui.FrameProssima, ui.FrameWeb, ui.cmdScaricaRimanenti, ui.Grafico,
+                        ui.Backup, ui.CONTAIMP, ui.Text2, ui.registradasolo, ui.lblparameters_1,
+                        ui.parameters_1, ui.Immediata});
+    ui.FUNZIONI_AVANZATE->setChecked(m_funzioni.attive());
 
     m_link.registraComandi(comandiBloccati());
     creaOperazioni();
@@ -141,6 +152,17 @@ void Form1::RIPRISTINA_DA_ERRORI()
 {
     m_link.Svuota_Buffer();
     m_link.Abilita_Comandi();
+}
+
+void Form1::FUNZIONI_AVANZATE(bool attive)
+{
+    QString errore;
+    if (!m_funzioni.imposta(attive, &errore))
+        m_dialogs.message(QStringLiteral("Attenzione"),
+                          QStringLiteral("La scelta vale fino alla chiusura del programma: "
+                                         "impossibile salvarla.\n%1\n%2")
+                              .arg(QDir::toNativeSeparators(m_funzioni.fileOpzioni()), errore),
+                          Dialogs::Icon::Warning);
 }
 
 void Form1::scegliCartella()

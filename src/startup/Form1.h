@@ -14,6 +14,7 @@ class Aiuto;
 class CanaliMux;
 class Dialogs;
 class FinestreSensori;
+class FunzioniAvanzate;
 class GsmGprs;
 class IdentitaData;
 class LetturaContinua;
@@ -30,7 +31,9 @@ class Form1 : public QMainWindow, public ConnectionSteps
 {
     Q_OBJECT
 public:
-    Form1(Modulo1& link, Dialogs& dialogs, QWidget* parent = nullptr);
+    // cartellaProgramma: where the yearly files of the incremental download live.
+    Form1(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
+          const QString& cartellaProgramma, QWidget* parent = nullptr);
     ~Form1() override;
 
     Ui::Form1 ui;
@@ -58,6 +61,7 @@ public:
     void HLP();
     void INFORMAZIONI();
     void RIPRISTINA_DA_ERRORI();
+    void FUNZIONI_AVANZATE(bool attive);
 
     // The exit sequence; the window closes and fineProgramma() follows.
     void esci();
@@ -94,6 +98,8 @@ private:
 
     Modulo1& m_link;
     Dialogs& m_dialogs;
+    FunzioniAvanzate& m_funzioni;
+    QString m_cartella;
     bool m_uscitaFatta = false;
     QPointer<ProvaInSito> m_prova;
     QPointer<Aiuto> m_aiuto;

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/FieldColours.h"
+#include "common/FunzioniAvanzate.h"
 #include "common/SettingsFields.h"
 #include "common/TextForms.h"
 #include "link/ComPortNames.h"
@@ -56,8 +57,8 @@ private:
 
 } // namespace
 
-Form2::Form2(Modulo1& link, Dialogs& dialogs, ConnectionSteps& principale,
-             const QString& cartellaProgramma, QWidget* parent)
+Form2::Form2(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
+             ConnectionSteps& principale, const QString& cartellaProgramma, QWidget* parent)
     : QWidget(parent), m_link(link), m_dialogs(dialogs), m_principale(principale),
       m_cartella(cartellaProgramma), m_oggi([] { return QDate::currentDate(); })
 {
@@ -75,6 +76,8 @@ Form2::Form2(Modulo1& link, Dialogs& dialogs, ConnectionSteps& principale,
                ui.Option1_4, ui.Option1_5, ui.Option1_6, ui.Option1_7};
     for (int i = 0; i < int(Option1.size()); ++i)
         Option1[i]->setToolTip(nomi.deviceFor(i + 1));
+
+    funzioni.governa({ui.GSM, ui.chkTCP, ui.Command3, ui.No_conn});
 
     connect(ui.Command1, &QPushButton::clicked, this, &Form2::Command1);
     connect(ui.Command2, &QPushButton::clicked, this, &Form2::Command2);

@@ -11,6 +11,7 @@
 
 class ConnectionSteps;
 class Dialogs;
+class FunzioniAvanzate;
 class Modulo1;
 
 // The connection dialog: choose a COM port, probe the logger, read its
@@ -20,7 +21,7 @@ class Form2 : public QWidget
     Q_OBJECT
 public:
     // cartellaProgramma: where tl517.ini and comports.ini live.
-    Form2(Modulo1& link, Dialogs& dialogs, ConnectionSteps& principale,
+    Form2(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni, ConnectionSteps& principale,
           const QString& cartellaProgramma, QWidget* parent = nullptr);
 
     Ui::Form2 ui;

@@ -4,6 +4,7 @@
 // Not a test; nothing here runs in CTest.
 #include "FakeLink.h"
 #include "about/About.h"
+#include "common/FunzioniAvanzate.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
@@ -37,8 +38,9 @@ int main(int argc, char* argv[])
     VirtualClock& clock = fake.clock;
     QTemporaryDir settings;
 
-    Form1 form1(link, dialogs);
-    Form2 form2(link, dialogs, form1, settings.path());
+    FunzioniAvanzate funzioni(settings.path());
+    Form1 form1(link, dialogs, funzioni, settings.path());
+    Form2 form2(link, dialogs, funzioni, form1, settings.path());
     Ini ini(form2, clock);
     save(ini, folder, "ini");
     save(form2, folder, "form2");

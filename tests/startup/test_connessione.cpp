@@ -1,5 +1,6 @@
 #include "FakeLink.h"
 #include "common/FieldColours.h"
+#include "common/FunzioniAvanzate.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
 #include "startup/ui_Form1.h"
@@ -53,8 +54,9 @@ private slots:
         QFETCH(bool, gsm);
         FakeLink f(FakeLink::Porta::MaiAperta);
         QTemporaryDir cartella;
-        Form1 form1(f.link, f.dialogs);
-        Form2 form2(f.link, f.dialogs, form1, cartella.path());
+        FunzioniAvanzate funzioni(cartella.path());
+        Form1 form1(f.link, f.dialogs, funzioni, cartella.path());
+        Form2 form2(f.link, f.dialogs, funzioni, form1, cartella.path());
         form2.impostaOggi([] { return QDate(2026, 12, 9); });
         form2.ui.GSM->setChecked(gsm);
         QByteArray atteso;

@@ -1,4 +1,5 @@
 #include "SimulatorLink.h"
+#include "common/FunzioniAvanzate.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
 
@@ -38,6 +39,7 @@ class TestConnessioneE2E : public QObject
     }
 
     std::unique_ptr<SimulatorLink> banco;
+    std::unique_ptr<FunzioniAvanzate> funzioni;
     std::unique_ptr<Form1> form1;
     std::unique_ptr<Form2> form2;
 
@@ -51,8 +53,9 @@ class TestConnessioneE2E : public QObject
         QString error;
         QVERIFY2(e2e.start(&error), qPrintable(error));
         e2e.sim().withModel(setUpLogger);
-        form1 = std::make_unique<Form1>(e2e.link(), e2e.dialogs());
-        form2 = std::make_unique<Form2>(e2e.link(), e2e.dialogs(), *form1, e2e.folder());
+        funzioni = std::make_unique<FunzioniAvanzate>(e2e.folder());
+        form1 = std::make_unique<Form1>(e2e.link(), e2e.dialogs(), *funzioni, e2e.folder());
+        form2 = std::make_unique<Form2>(e2e.link(), e2e.dialogs(), *funzioni, *form1, e2e.folder());
         form2->ui.GSM->setChecked(gsm);
         form2->Option1[0]->setChecked(true);
         form2->Command1();
@@ -65,6 +68,7 @@ private slots:
     {
         form2.reset();
         form1.reset();
+        funzioni.reset();
         banco.reset();
     }
 

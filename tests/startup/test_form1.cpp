@@ -1,5 +1,6 @@
 #include "FakeLink.h"
 #include "about/About.h"
+#include "common/FunzioniAvanzate.h"
 #include "startup/Form1.h"
 #include "startup/ProvaInSito.h"
 
@@ -15,8 +16,9 @@ class TestForm1 : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeLink> f;
-    std::unique_ptr<Form1> form;
     std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<FunzioniAvanzate> funzioni;
+    std::unique_ptr<Form1> form;
 
     static QByteArray readAll(const QString& path)
     {
@@ -29,8 +31,9 @@ private slots:
     {
         f = std::make_unique<FakeLink>();
         QVERIFY(f->port.isOpen());
-        form = std::make_unique<Form1>(f->link, f->dialogs);
         folder = std::make_unique<QTemporaryDir>();
+        funzioni = std::make_unique<FunzioniAvanzate>(folder->path());
+        form = std::make_unique<Form1>(f->link, f->dialogs, *funzioni, folder->path());
         form->ui.Dir1->setText(QDir::toNativeSeparators(folder->path()));
     }
 

@@ -39,13 +39,15 @@ private slots:
         const QList<QPair<QAction*, QString>> actions{{ui.PROVA_IN_SITO, "PROVA IN SITO"},
                                                       {ui.HLP_1, "HELP-?"},
                                                       {ui.INFORMAZIONI, "INFO"},
-                                                      {ui.RIPRISTINA_DA_ERRORI, "RESTORE "}};
+                                                      {ui.RIPRISTINA_DA_ERRORI, "RESTORE "},
+                                                      {ui.FUNZIONI_AVANZATE, "Funzioni avanzate"}};
         const QList<QAction*> onBar = window.menuBar()->actions();
         QCOMPARE(onBar.size(), actions.size());
         for (int i = 0; i < actions.size(); ++i) {
             QCOMPARE(onBar[i], actions[i].first);
             QCOMPARE(actions[i].first->text(), actions[i].second);
         }
+        QVERIFY(ui.FUNZIONI_AVANZATE->isCheckable());
     }
 
     void controls_data()

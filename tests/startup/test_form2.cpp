@@ -1,5 +1,6 @@
 #include "FakeLink.h"
 #include "common/FieldColours.h"
+#include "common/FunzioniAvanzate.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/ConnectionSteps.h"
 #include "startup/Form2.h"
@@ -65,6 +66,7 @@ class TestForm2 : public QObject
     std::unique_ptr<FakeLink> f;
     std::unique_ptr<RecordingSteps> steps;
     std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<FunzioniAvanzate> funzioni;
     std::unique_ptr<Form2> form;
 
     QString iniPath() const { return folder->filePath("tl517.ini"); }
@@ -84,8 +86,9 @@ class TestForm2 : public QObject
 
     void createForm(const QString& where = QString())
     {
-        form = std::make_unique<Form2>(f->link, f->dialogs, *steps,
-                                       where.isEmpty() ? folder->path() : where);
+        const QString cartella = where.isEmpty() ? folder->path() : where;
+        funzioni = std::make_unique<FunzioniAvanzate>(cartella);
+        form = std::make_unique<Form2>(f->link, f->dialogs, *funzioni, *steps, cartella);
         form->impostaOggi([] { return QDate(2025, 12, 9); });
         steps->status = form->ui.Label2;
     }
