@@ -133,6 +133,21 @@ void LoggerModel::fillMemory(int records, int channels)
     }
 }
 
+void LoggerModel::acquire(const Stamp& at)
+{
+    const int r = int(data.size());
+    Record rec;
+    Record temp;
+    rec.time = temp.time = at;
+    for (int c = 0; c < memoryChannels; ++c) {
+        rec.values.append(syntheticReading(modelCode, r, c));
+        temp.values.append(syntheticTemperature(r, c));
+    }
+    rec.eventCount = syntheticEventCount(r);
+    data.append(rec);
+    temperatures.append(temp);
+}
+
 LoggerModel::Stamp LoggerModel::clockNow() const
 {
     if (!clockRunning)

@@ -78,6 +78,10 @@ public:
     // Sets memoryChannels to `channels`; everything is marked not yet delivered.
     void fillMemory(int records, int channels);
 
+    // One more acquisition in both memories, stamped `at`, with the synthetic
+    // readings of its record number; not yet delivered.
+    void acquire(const Stamp& at);
+
     // The reading stored for record r (0-based), channel c (0-based) by
     // fillMemory(): frequency in Hz with one decimal on a vibrating-wire model
     // (e.g. "950.7"), volts with three decimals on the analog model (code 0).

@@ -488,21 +488,10 @@ void LoggerProtocol::execute(char letter, const QList<QByteArray>& f, bool alone
     case 't':
         replyLive(intValue(f[0]), letter == 't');
         break;
-    case '^': {
+    case '^':
         // A stand-alone acquisition: one more record at the logger's clock.
-        const int r = int(m.data.size());
-        LoggerModel::Record rec;
-        LoggerModel::Record temp;
-        rec.time = temp.time = m.clockNow();
-        for (int c = 0; c < m.memoryChannels; ++c) {
-            rec.values.append(LoggerModel::syntheticReading(m.modelCode, r, c));
-            temp.values.append(LoggerModel::syntheticTemperature(r, c));
-        }
-        rec.eventCount = LoggerModel::syntheticEventCount(r);
-        m.data.append(rec);
-        m.temperatures.append(temp);
+        m.acquire(m.clockNow());
         break;
-    }
     case 'L':
         field(m.data.isEmpty() ? QByteArray("0") : m.data.last().eventCount);
         break;
@@ -605,16 +594,17 @@ void LoggerProtocol::replyBlock()
     LoggerModel& m = m_model;
     field("***inizio***");
     const int n = qBound(0, m.muxChannels[0], LoggerModel::kChannelsPerMux);
-    QByteArray block;
+    // Each line is one piece for the faults, so a hang-up can cut the block
+    // between two lines.
     for (int r = qMax(0, m.delivered); r < m.data.size(); ++r) {
         const LoggerModel::Record& rec = m.data[r];
         const LoggerModel::Stamp& s = rec.time;
-        block += pad(s.day, 2) + '/' + pad(s.month, 2) + '/' + pad(s.year, 4) + ' ' +
-                 pad(s.hour, 2) + ':' + pad(s.minute, 2) + ':' + pad(s.second, 2) + ',';
+        QByteArray line = pad(s.day, 2) + '/' + pad(s.month, 2) + '/' + pad(s.year, 4) + ' ' +
+                          pad(s.hour, 2) + ':' + pad(s.minute, 2) + ':' + pad(s.second, 2) + ',';
         for (int c = 0; c < n && c < rec.values.size(); ++c)
-            block += rec.values[c] + ',';
-        block += "\r\n";
+            line += rec.values[c] + ',';
+        fixed(line + "\r\n");
     }
     m_blockEnd = int(m.data.size());
-    field(block + "***fine***");
+    field("***fine***");
 }

@@ -36,8 +36,14 @@
 // request cannot swallow the next one. Bytes that start no request (line
 // ends, unknown letters) are ignored.
 //
-// Faults count reply fields (each comma-terminated piece, or one
-// fixed-length reply) from 1 since construction or the last setFaults().
+// Faults count reply fields (each comma-terminated piece, one fixed-length
+// reply, or one line of the not-yet-delivered block) from 1 since
+// construction or the last setFaults().
+//
+// The not-yet-delivered block: "[" answers "***inizio***," then one line per
+// acquisition not yet confirmed (date and time and each reading, every field
+// ended by a comma, CR LF) then "***fine***,"; "]" confirms what the last "["
+// sent. A "[" without a "]" in between sends the same lines again.
 class LoggerProtocol
 {
 public:

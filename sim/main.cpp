@@ -60,7 +60,8 @@ int main(int argc, char* argv[])
         "A geotechnical datalogger simulated behind a pseudo-terminal.\n"
         "Prints \"vklogger-sim: pty <slave path>\" on stdout, then answers the logger's\n"
         "command vocabulary on that path until SIGINT or SIGTERM.\n"
-        "Fault counts K number the reply fields (comma-terminated pieces) from 1.");
+        "Fault counts K number the reply fields (comma-terminated pieces, and each line\n"
+        "of the block that \"[\" sends) from 1.");
     p.addHelpOption();
     p.addOptions({
         {"records", "Acquisitions in memory at start (default 0).", "N"},

@@ -10,6 +10,7 @@
 #include "config/IdentitaData.h"
 #include "config/ParametriInterni.h"
 #include "config/TempiAcquisizione.h"
+#include "download/DatiRimanenti.h"
 #include "download/ScaricoDati.h"
 #include "download/StatoMemoria.h"
 #include "link/Modulo1.h"
@@ -44,6 +45,7 @@ Form1::Form1(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
     connect(ui.INFORMAZIONI, &QAction::triggered, this, &Form1::INFORMAZIONI);
     connect(ui.RIPRISTINA_DA_ERRORI, &QAction::triggered, this, &Form1::RIPRISTINA_DA_ERRORI);
     connect(ui.FUNZIONI_AVANZATE, &QAction::triggered, this, &Form1::FUNZIONI_AVANZATE);
+    connect(ui.cmdScaricaRimanenti, &QPushButton::clicked, this, &Form1::cmdScaricaRimanenti);
 
     // The frames and buttons the delivered layout keeps hidden. The
     // pre-heating frame is not among them: the logger's model decides it.
@@ -163,6 +165,30 @@ void Form1::FUNZIONI_AVANZATE(bool attive)
                                          "impossibile salvarla.\n%1\n%2")
                               .arg(QDir::toNativeSeparators(m_funzioni.fileOpzioni()), errore),
                           Dialogs::Icon::Warning);
+}
+
+DatiRimanenti* Form1::datiRimanenti() const
+{
+    return m_datiRimanenti;
+}
+
+void Form1::cmdScaricaRimanenti()
+{
+    if (m_datiRimanenti) {
+        m_datiRimanenti->show();
+        m_datiRimanenti->raise();
+        return;
+    }
+    const QString testo = ui.cmdScaricaRimanenti->text();
+    ui.cmdScaricaRimanenti->setText(QStringLiteral("Attendere..."));
+    ui.cmdScaricaRimanenti->setEnabled(false);
+    // The load waits for the window's first DTR tick.
+    m_datiRimanenti = new DatiRimanenti(
+        m_link, m_dialogs, m_funzioni, tabellaGrafico, m_cartella,
+        [] { return QDateTime::currentDateTime(); }, this);
+    m_datiRimanenti->show();
+    ui.cmdScaricaRimanenti->setText(testo);
+    ui.cmdScaricaRimanenti->setEnabled(true);
 }
 
 void Form1::scegliCartella()

@@ -12,6 +12,7 @@
 class About;
 class Aiuto;
 class CanaliMux;
+class DatiRimanenti;
 class Dialogs;
 class FinestreSensori;
 class FunzioniAvanzate;
@@ -63,6 +64,10 @@ public:
     void RIPRISTINA_DA_ERRORI();
     void FUNZIONI_AVANZATE(bool attive);
 
+    // "Scarica nuovi dati": the incremental download window, modeless.
+    void cmdScaricaRimanenti();
+    DatiRimanenti* datiRimanenti() const;
+
     // The exit sequence; the window closes and fineProgramma() follows.
     void esci();
     // Where the exit log goes and what it holds.
@@ -104,4 +109,5 @@ private:
     QPointer<ProvaInSito> m_prova;
     QPointer<Aiuto> m_aiuto;
     QPointer<About> m_about;
+    QPointer<DatiRimanenti> m_datiRimanenti;
 };

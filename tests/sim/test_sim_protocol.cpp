@@ -337,6 +337,15 @@ void TestSimProtocol::faults_data()
         << -1 << -1 << 2 << QByteArrayList{"A|"} << QByteArray("2,2,") << true;
     QTest::newRow("hang up before anything")
         << -1 << -1 << 0 << QByteArrayList{"V|"} << QByteArray() << true;
+    QTest::newRow("silent after [")
+        << 0 << -1 << -1 << QByteArrayList{"[|"} << QByteArray() << false;
+    QTest::newRow("wrong first reply to [")
+        << -1 << 1 << -1 << QByteArrayList{"[|"}
+        << QByteArray("#?x!,15/01/2025 08:00:00,800.0,951.1,\r\n"
+                      "15/01/2025 09:00:00,803.7,954.8,\r\n***fine***,") << false;
+    QTest::newRow("hang up mid-block")
+        << -1 << -1 << 2 << QByteArrayList{"[|"}
+        << QByteArray("***inizio***,15/01/2025 08:00:00,800.0,951.1,\r\n") << true;
     QTest::newRow("no hang-up before K fields")
         << -1 << -1 << 5 << QByteArrayList{"D|,"} << QByteArray("1,") << false;
     // clang-format on

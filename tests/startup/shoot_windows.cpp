@@ -5,6 +5,7 @@
 #include "FakeLink.h"
 #include "about/About.h"
 #include "common/FunzioniAvanzate.h"
+#include "download/DatiRimanenti.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
@@ -57,5 +58,16 @@ int main(int argc, char* argv[])
     }
     About about;
     save(about, folder, "about");
+
+    // With every hidden control shown.
+    funzioni.imposta(true);
+    for (int i : {0, 2, 3, 4}) {
+        form1.ui.SSTab1->setCurrentIndex(i);
+        save(form1, folder, QStringLiteral("form1_advanced_page%1").arg(i));
+    }
+    save(form2, folder, "form2_advanced");
+    form2.hide();
+    form1.cmdScaricaRimanenti();
+    save(*form1.datiRimanenti(), folder, "datirimanenti");
     return 0;
 }

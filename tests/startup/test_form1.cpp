@@ -1,6 +1,7 @@
 #include "FakeLink.h"
 #include "about/About.h"
 #include "common/FunzioniAvanzate.h"
+#include "download/DatiRimanenti.h"
 #include "startup/Form1.h"
 #include "startup/ProvaInSito.h"
 
@@ -118,6 +119,24 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes[0]->isVisible());
         QVERIFY(!boxes[0]->isModal());
+    }
+
+    // "Scarica nuovi dati" opens one modeless incremental window, after its
+    // first DTR tick, and gives the button back.
+    void newDataOpensOneIncrementalWindow()
+    {
+        form->ui.cmdScaricaRimanenti->click();
+        form->ui.cmdScaricaRimanenti->click();
+        QCOMPARE(form->findChildren<DatiRimanenti*>().size(), 1);
+        DatiRimanenti* window = form->datiRimanenti();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(
+            window->percorsoFile(),
+            QDir(folder->path()).filePath(QString("data_%1.txt").arg(QDate::currentDate().year())));
+        QCOMPARE(form->ui.cmdScaricaRimanenti->text(), QString("Scarica nuovi dati"));
+        QVERIFY(form->ui.cmdScaricaRimanenti->isEnabled());
+        QCOMPARE(f->pause(), QList<double>{DatiRimanenti::PeriodoDTR});
     }
 
     // A step of the connection runs the page's operation even when the lock

@@ -10,7 +10,14 @@ class HybridClock : public RealClock
 public:
     double now() const override { return RealClock::now() + m_skipped; }
     void pause(double seconds) override;
+    void waitForInput(double deadline, LinkTransport& transport, qint64 seen) override;
+
+    // For a test of a silent logger: a receive wait that sees nothing arrive
+    // for `realSeconds` of real time takes the line for silent and moves the
+    // clock on to its deadline, so a 60 s time-out costs that much only.
+    void skipSilences(double realSeconds) { m_silence = realSeconds; }
 
 private:
     double m_skipped = 0.0;
+    double m_silence = 0.0; // 0: every wait real
 };

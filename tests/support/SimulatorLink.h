@@ -33,7 +33,7 @@ public:
     Modulo1& link() { return *m_link; }
     HardwareSerialPort& port() { return *m_port; }
     ScriptedDialogs& dialogs() { return m_dialogs; }
-    Clock& clock() { return m_clock; }
+    HybridClock& clock() { return m_clock; }
     // A folder of the test's own (comports.ini lives there), removed at the end.
     QString folder() const { return m_folder.path(); }
 
