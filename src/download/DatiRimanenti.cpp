@@ -9,8 +9,12 @@
 #include "link/Clock.h"
 #include "link/Modulo1.h"
 #include "link/SerialPort.h"
+#include "live/CaricaStorico.h"
+#include "live/GraficoStorico.h"
+#include "live/TabellaGrafico.h"
 #include "ui_DatiRimanenti.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QScreen>
@@ -55,6 +59,7 @@ DatiRimanenti::DatiRimanenti(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& 
     connect(ui->cmdFermaTimer, &QPushButton::clicked, this, &DatiRimanenti::cmdFermaTimer);
     connect(ui->cmdStart, &QPushButton::clicked, this, &DatiRimanenti::cmdStart);
     connect(ui->cmdChiudi, &QPushButton::clicked, this, &DatiRimanenti::cmdChiudi);
+    connect(ui->cmdGraf, &QPushButton::clicked, this, &DatiRimanenti::cmdGraf);
 
     setFixedSize(sizeHint());
     if (const QScreen* s = screen())
@@ -342,6 +347,38 @@ void DatiRimanenti::closeEvent(QCloseEvent* event)
     m_timer1.stop();
     m_timerAttivo = false;
     event->accept();
+}
+
+GraficoStorico* DatiRimanenti::grafico() const
+{
+    return m_grafico;
+}
+
+void DatiRimanenti::cmdGraf()
+{
+    const QString percorso = percorsoFile();
+    if (!mFile::File_Esiste(percorso)) {
+        m_dialogs.message(AzioneAnnullata, QStringLiteral("Dati non trovati."));
+        return;
+    }
+    mFile file(m_dialogs);
+    if (file.File_Occupato(percorso))
+        return;
+    const CaricaStorico::Esito esito = CaricaStorico::carica(percorso, m_tabella);
+    if (!esito.letto) {
+        m_dialogs.message(QStringLiteral("Attenzione"),
+                          QStringLiteral("Impossibile leggere il file %1\n%2")
+                              .arg(QDir::toNativeSeparators(percorso), esito.errore),
+                          Dialogs::Icon::Warning);
+        return;
+    }
+    ui->cmdGraf->setEnabled(false);
+    m_grafico = new GraficoStorico(m_tabella, m_dialogs, esito.scartate, this);
+    connect(m_grafico, &GraficoStorico::chiuso, this, [this] { ui->cmdGraf->setEnabled(true); });
+    for (int m = 0; m < m_grafico->caselle(); ++m)
+        m_grafico->chkCH(m)->setChecked(true);
+    m_grafico->cmdDisegna();
+    m_grafico->show();
 }
 
 void DatiRimanenti::txtAnno_DblClick()

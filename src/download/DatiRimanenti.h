@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 class Dialogs;
 class FunzioniAvanzate;
+class GraficoStorico;
 class Modulo1;
 class TabellaGrafico;
 
@@ -46,6 +48,8 @@ public:
     void cmdFermaTimer();
     void cmdStart();
     void cmdChiudi();
+    // The chart of the yearly file, every channel ticked and drawn.
+    void cmdGraf();
     void txtAnno_DblClick();
     void Timer1_Timer();
 
@@ -56,6 +60,7 @@ public:
     int NumCanali() const { return m_numCanali; }
     const QTimer& Timer1() const { return m_timer1; }
     bool inCorso() const { return m_inCorso; }
+    GraficoStorico* grafico() const;
 
     // The DTR tick, every ten seconds from the load.
     static constexpr double PeriodoDTR = 10.0;
@@ -81,6 +86,7 @@ private:
     QString m_cartella;
     std::function<QDateTime()> m_adesso;
     QTimer m_timer1;
+    QPointer<GraficoStorico> m_grafico;
     double m_inizioDTR = 0; // the clock's time of the load's DTR start
 
     int m_numCanali = 0;

@@ -3,7 +3,9 @@
 #include "download/DatiRimanenti.h"
 #include "download/FileAnnuale.h"
 #include "download/ui_DatiRimanenti.h"
+#include "live/GraficoStorico.h"
 #include "live/TabellaGrafico.h"
+#include "live/ui_GraficoStorico.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -230,6 +232,39 @@ private slots:
         QCOMPARE(leggi(finestra->percorsoFile()), "Date, CH0, CH1, CH2,\r\n" + righe);
         QCOMPARE(avviso(), QString("Ultima acquisizione: 02/03/2026 08:00:00"));
         QCOMPARE(finestra->NumCanali(), 3);
+        QVERIFY(finestra->ui->cmdGraf->isEnabled());
+    }
+
+    void chartWithoutAFileSaysSo()
+    {
+        apri();
+        finestra->cmdGraf();
+        QCOMPARE(f->dialogs.boxes().size(), 1);
+        QCOMPARE(f->dialogs.boxes()[0].title, QString("Azione annullata"));
+        QCOMPARE(f->dialogs.boxes()[0].text, QString("Dati non trovati."));
+        QVERIFY(!finestra->grafico());
+    }
+
+    // "Grafico": the whole yearly file, every channel ticked and drawn,
+    // ready to export; closing the chart gives the button back.
+    void chartOfTheYearlyFile()
+    {
+        apri();
+        QFile annuale(finestra->percorsoFile());
+        QVERIFY(annuale.open(QIODevice::WriteOnly));
+        annuale.write("Date, CH0, CH1,\r\n"
+                      "01/03/2026 10:00:00,1.5,2.5,\r\n"
+                      "01/03/2026 11:00:00,1.6,2.6,\r\n");
+        annuale.close();
+        finestra->cmdGraf();
+        GraficoStorico* grafico = finestra->grafico();
+        QVERIFY(grafico && grafico->isVisible());
+        QVERIFY(!finestra->ui->cmdGraf->isEnabled());
+        QCOMPARE(tabella.NumRigheGrafico, 2);
+        QCOMPARE(grafico->canaliDisegnati(), (QList<int>{0, 1}));
+        QCOMPARE(grafico->tabellaDisegnata().size(), 2);
+        QVERIFY(grafico->ui->cmdEsporta->isEnabled());
+        grafico->cmdChiudi();
         QVERIFY(finestra->ui->cmdGraf->isEnabled());
     }
 
