@@ -85,6 +85,8 @@ GraficoStorico::GraficoStorico(const TabellaGrafico& tabella, Dialogs& dialogs, 
         connect(m_chkCH[m], &QCheckBox::clicked, ui->cmdEsporta,
                 [this] { ui->cmdEsporta->setEnabled(false); });
     }
+    // The boxes stay side by side at the left, however few are shown.
+    ui->layoutCanali->setColumnStretch(CasellePerRiga, 1);
     if (righeScartate > 0) {
         ui->lblScartate->setText(
             QStringLiteral("Righe non valide, non disegnate: %1").arg(righeScartate));

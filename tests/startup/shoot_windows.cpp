@@ -6,6 +6,7 @@
 #include "about/About.h"
 #include "common/FunzioniAvanzate.h"
 #include "download/DatiRimanenti.h"
+#include "live/GraficoStorico.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
@@ -68,6 +69,21 @@ int main(int argc, char* argv[])
     save(form2, folder, "form2_advanced");
     form2.hide();
     form1.cmdScaricaRimanenti();
-    save(*form1.datiRimanenti(), folder, "datirimanenti");
+    DatiRimanenti& incrementale = *form1.datiRimanenti();
+    save(incrementale, folder, "datirimanenti");
+    QFile annuale(incrementale.percorsoFile());
+    if (annuale.open(QIODevice::WriteOnly)) {
+        annuale.write("Date, CH0, CH1, CH2,\r\n");
+        for (int r = 0; r < 60; ++r)
+            annuale.write(QDateTime(QDate(2026, 3, 1), QTime(0, 0))
+                              .addSecs(r * 3600)
+                              .toString("dd/MM/yyyy HH:mm:ss,")
+                              .toLatin1() +
+                          QByteArray::number(800 + r % 7) + ',' + QByteArray::number(850 - r % 5) +
+                          ',' + QByteArray::number(900 + r % 11) + ",\r\n");
+        annuale.close();
+        incrementale.cmdGraf();
+        save(*incrementale.grafico(), folder, "graficostorico");
+    }
     return 0;
 }
