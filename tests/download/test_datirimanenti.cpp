@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -233,6 +234,51 @@ private slots:
         QCOMPARE(avviso(), QString("Ultima acquisizione: 02/03/2026 08:00:00"));
         QCOMPARE(finestra->NumCanali(), 3);
         QVERIFY(finestra->ui->cmdGraf->isEnabled());
+    }
+
+    // The timed download on the virtual clock: one download at once, then
+    // one when the countdown reaches 0; every end waits for a DTR tick, ten
+    // seconds apart from the load.
+    void timedDownloadOnTheVirtualClock()
+    {
+        const double carico = f->clock.now();
+        apri();
+        finestra->ui->txtTimer->setText("2");
+        loggerSveglio();
+        f->port.replyTo("[", "***inizio***,01/03/2026 10:00:00,1,2,3,\r\n***fine***,");
+        f->port.replyTo("]", "OK,");
+        finestra->cmdTimer();
+        QCOMPARE(finestra->ui->txtProssimo->text(), QString("2"));
+        QVERIFY(finestra->Timer1().isActive());
+        QVERIFY(!finestra->ui->cmdStart->isEnabled());
+        QVERIFY(!finestra->ui->cmdChiudi->isEnabled());
+        QVERIFY(!f->port.dtrEnable());
+        const double trascorso = f->clock.now() - carico;
+        QVERIFY(std::abs(trascorso - DatiRimanenti::PeriodoDTR *
+                                         std::round(trascorso / DatiRimanenti::PeriodoDTR)) < 1e-3);
+
+        finestra->Timer1_Timer();
+        QCOMPARE(finestra->ui->txtProssimo->text(), QString("1"));
+        QCOMPARE(f->port.written(), QByteArray("H 0,[]"));
+
+        loggerSveglio();
+        f->port.replyTo("[", "***inizio***,01/03/2026 10:15:00,4,5,6,\r\n***fine***,");
+        f->port.replyTo("]", "OK,");
+        finestra->Timer1_Timer();
+        QCOMPARE(f->port.written(), QByteArray("H 0,[]H 0,[]"));
+        QCOMPARE(leggi(finestra->percorsoFile()), QByteArray("Date, CH0, CH1, CH2,\r\n"
+                                                             "01/03/2026 10:00:00,1,2,3,\r\n"
+                                                             "01/03/2026 10:15:00,4,5,6,\r\n"));
+        QCOMPARE(finestra->ui->txtProssimo->text(), QString("2"));
+        QVERIFY(finestra->Timer1().isActive());
+
+        // Closing: asked first; Yes stops the timer and the window goes.
+        f->dialogs.answerNext(Dialogs::Answer::Yes);
+        finestra->cmdChiudi();
+        QCOMPARE(f->dialogs.boxes().size(), 1);
+        QCOMPARE(f->dialogs.boxes()[0].title, QString("Attenzione"));
+        QVERIFY(finestra->isHidden());
+        QVERIFY(!finestra->Timer1().isActive());
     }
 
     void chartWithoutAFileSaysSo()

@@ -75,7 +75,6 @@ class TestDatiRimanentiE2E : public QObject
         LoggerSimulator::Options options;
         options.records = records;
         options.channels = 3;
-        options.announceEveryMs = 100;
         banco = std::make_unique<SimulatorLink>(options);
         QString error;
         QVERIFY2(banco->connect(&error), qPrintable(error));
@@ -83,6 +82,11 @@ class TestDatiRimanentiE2E : public QObject
         finestra =
             new DatiRimanenti(banco->link(), banco->dialogs(), *funzioni, tabella, banco->folder(),
                               [] { return QDateTime(QDate(2026, 12, 13), QTime(10, 5, 0)); });
+        // The logger wakes up when DTR goes up, as the window says it does.
+        connect(finestra->ui->txtAvviso, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (t == "Connessione alla centralina...")
+                banco->sim().announce();
+        });
         QCOMPARE(finestra->ui->txtAvviso->text(), QString("Pronto."));
         QCOMPARE(finestra->ui->txtAnno->text(), QString("2026"));
     }
