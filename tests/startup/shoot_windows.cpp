@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
 
     // With every hidden control shown.
     funzioni.imposta(true);
-    for (int i : {0, 2, 3, 4}) {
+    for (int i : {0, 3, 4, 5}) {
         form1.ui.SSTab1->setCurrentIndex(i);
         save(form1, folder, QStringLiteral("form1_advanced_page%1").arg(i));
     }
