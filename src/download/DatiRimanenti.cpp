@@ -307,6 +307,10 @@ void DatiRimanenti::Timer1_Timer()
     avvia_recupero_dati();
     m_minutiMancanti = m_intervalloMinuti;
     ui->txtProssimo->setText(QString::number(m_minutiMancanti));
+    // A download that stopped before its end (a year refused, a busy file
+    // given up) did not start the minute again.
+    if (m_timerAttivo && !m_timer1.isActive())
+        m_timer1.start();
 }
 
 void DatiRimanenti::cmdFermaTimer()

@@ -281,6 +281,23 @@ private slots:
         QVERIFY(!finestra->Timer1().isActive());
     }
 
+    // A timed download that stops early keeps the countdown going.
+    void timerGoesOnAfterARefusedDownload()
+    {
+        apri();
+        finestra->ui->txtTimer->setText("1");
+        loggerSveglio("0,");
+        finestra->cmdTimer();
+        QVERIFY(finestra->Timer1().isActive());
+        finestra->ui->txtAnno->setText("");
+        f->port.feedIn(0.5, "\r\nVKLOGGER READY S2");
+        finestra->Timer1_Timer();
+        QCOMPARE(f->dialogs.boxes().size(), 1);
+        QCOMPARE(f->dialogs.boxes()[0].text, QString("Specificare l'anno."));
+        QVERIFY(finestra->Timer1().isActive());
+        QCOMPARE(finestra->ui->txtProssimo->text(), QString("1"));
+    }
+
     void chartWithoutAFileSaysSo()
     {
         apri();
