@@ -3,8 +3,16 @@
 # pseudo-terminal, maps COM 1 to it (comports.ini next to the program) and
 # starts vkdesk; under Xvfb when there is no display.
 # Arguments go to the simulator, e.g. ./run.sh --records 200 --model 0
+# With --modem first, the simulator answers through a Hayes modem mapped to
+# COM 2 (COM 1 stays free), and the modem window finds it at once:
+# ./run.sh --modem [--busy 0300000001 ...]
 set -euo pipefail
 cd "$(dirname "$0")"
+
+com=1
+if [ "${1:-}" = "--modem" ]; then
+    com=2
+fi
 source scripts/deps.sh
 vk_install_deps run
 vk_build --target vkdesk vklogger-sim
@@ -27,8 +35,20 @@ if [ -z "$pty" ]; then
     cat "$log" >&2
     exit 1
 fi
-printf '%s\r\n' "$pty" >"$(dirname "$program")/comports.ini"
-echo "Logger simulator on $pty (COM 1)"
+folder=$(dirname "$program")
+if [ "$com" = 2 ]; then
+    printf '\r\n%s\r\n' "$pty" >"$folder/comports.ini"
+    printf ' 2 \r\n' >"$folder/pmodem.ini"
+    # A first directory with the simulator in entry 1, only when there is none.
+    if [ ! -s "$folder/modem.ini" ]; then
+        printf 'Simulatore\r\n0301234567\r\n31/12/2030\r\n' >"$folder/modem.ini"
+        for _ in $(seq 207); do printf '\r\n'; done >>"$folder/modem.ini"
+    fi
+    echo "Logger simulator behind a modem on $pty (COM 2): press \"Connessione Modem\""
+else
+    printf '%s\r\n' "$pty" >"$folder/comports.ini"
+    echo "Logger simulator on $pty (COM 1)"
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "No display: starting vkdesk under Xvfb (xvfb-run)."

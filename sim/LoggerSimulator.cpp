@@ -92,6 +92,12 @@ void LoggerSimulator::setFaults(const LoggerProtocol::Faults& faults)
     m_protocol.setFaults(faults);
 }
 
+bool LoggerSimulator::modemCallUp()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_modem && m_modem->callUp();
+}
+
 void LoggerSimulator::announce()
 {
     QByteArray text;

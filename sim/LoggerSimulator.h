@@ -62,6 +62,8 @@ public:
     void withModel(const std::function<void(LoggerModel&)>& fn);
     // Safe from any thread; resets the field count the faults refer to.
     void setFaults(const LoggerProtocol::Faults& faults);
+    // Safe from any thread: a call is up on the modem (false without one).
+    bool modemCallUp();
     // Sends the wake-up text now. Call in the simulator's thread.
     void announce();
 

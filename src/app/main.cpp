@@ -5,11 +5,13 @@
 #include "link/Modulo1.h"
 #include "link/RealClock.h"
 #include "link/SocketTcpClient.h"
+#include "remote/Modem.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
 #include "startup/Ini.h"
 
 #include <QApplication>
+#include <QPointer>
 
 int main(int argc, char* argv[])
 {
@@ -34,6 +36,21 @@ int main(int argc, char* argv[])
     QObject::connect(&form1, &Form1::fineProgramma, &app, &QApplication::quit);
     QObject::connect(&form2, &Form2::fineProgramma, &app, &QApplication::quit);
 
+    // The modem window is loaded on each opening after it was closed; after a
+    // connection it is only hidden and comes back as it was.
+    QPointer<Modem> modem;
+    form2.impostaAccessoRemoto(false, [&] {
+        if (!modem) {
+            modem = new Modem(link, dialogs, form1, form2, cartella);
+            modem->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        modem->setEnabled(true);
+        modem->show();
+        modem->raise();
+    });
+
     ini.avvia();
-    return app.exec();
+    const int esito = app.exec();
+    delete modem;
+    return esito;
 }

@@ -23,6 +23,7 @@ public:
     virtual void LEGGI_GSM() = 0;        // "Leggi" (SMS and telephone alarms)
     virtual void LeggiGPRS() = 0;        // "Leggi Parametri GPRS"
     virtual void leggi_nome() = 0;       // "Leggi Identificativo"
+    virtual void cmdWebLeggi() = 0;      // "Leggi il parametro" (internet frame)
 
     virtual Ui::Form1& finestra() = 0;
     // Enables the main window and shows it, modeless.

@@ -86,6 +86,8 @@ public:
     void LEGGI_GSM() override;
     void LeggiGPRS() override;
     void leggi_nome() override;
+    // The internet frame's read button has no operation of its own.
+    void cmdWebLeggi() override {}
     Ui::Form1& finestra() override { return ui; }
     void mostraFinestra() override;
 

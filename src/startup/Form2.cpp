@@ -4,19 +4,18 @@
 #include "common/FieldColours.h"
 #include "common/FunzioniAvanzate.h"
 #include "common/SettingsFields.h"
-#include "common/TextForms.h"
 #include "link/ComPortNames.h"
 #include "link/Modulo1.h"
 #include "link/TcpClient.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/ConnectionSteps.h"
+#include "startup/SequenzaConnessione.h"
 #include "startup/ui_Form1.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -219,64 +218,30 @@ void Form2::connetti()
 void Form2::recuperaParametri()
 {
     stato(QStringLiteral("Recupero dei parametri interni"));
+    SequenzaConnessione sequenza(
+        m_link, m_principale, [this](const QString& testo) { stato(testo); },
+        [this] { return m_chiuso; });
     using S = ConnectionSteps;
-    if (!passo(&S::leggicanali, QStringLiteral("Informazione sensori: OK")) ||
-        !passo(&S::leggidata, QStringLiteral("Data/Ora interna: OK")) ||
-        !passo(&S::LeggiDataAllarme, QStringLiteral("Data Allarme: OK")) ||
-        !passo(&S::Command2, QStringLiteral("Timer: OK")) ||
-        !passo(&S::preacc, QStringLiteral("Preaccensione: OK")) ||
-        !passo(&S::Status, QStringLiteral("Parametri interni: OK")) ||
-        !passo(&S::Aggiorna_acq, QStringLiteral("Memoria: OK")))
+    QList<SequenzaConnessione::Passo> passi{
+        {&S::leggicanali, QStringLiteral("Informazione sensori: OK"), Pausa},
+        {&S::leggidata, QStringLiteral("Data/Ora interna: OK"), Pausa},
+        {&S::LeggiDataAllarme, QStringLiteral("Data Allarme: OK"), Pausa},
+        {&S::Command2, QStringLiteral("Timer: OK"), Pausa},
+        {&S::preacc, QStringLiteral("Preaccensione: OK"), Pausa},
+        {&S::Status, QStringLiteral("Parametri interni: OK"), Pausa},
+        {&S::Aggiorna_acq, QStringLiteral("Memoria: OK"), Pausa}};
+    if (ui.GSM->isChecked())
+        passi << SequenzaConnessione::Passo{&S::LEGGI_GSM, QStringLiteral("GSM/SMS: OK"), Pausa}
+              << SequenzaConnessione::Passo{&S::LeggiGPRS, QStringLiteral("GPRS: OK"), Pausa};
+    passi << SequenzaConnessione::Passo{&S::leggi_nome, QStringLiteral("Nome Datalogger: OK"),
+                                        Pausa};
+    if (!sequenza.esegui(passi))
         return;
-    if (ui.GSM->isChecked() && (!passo(&S::LEGGI_GSM, QStringLiteral("GSM/SMS: OK")) ||
-                                !passo(&S::LeggiGPRS, QStringLiteral("GPRS: OK"))))
+    sequenza.leggiModello(QStringLiteral("NVK VK42-VK84 16 BIT DATALOGGER"));
+    if (!sequenza.leggiInterruttori(Pausa))
         return;
-    if (!passo(&S::leggi_nome, QStringLiteral("Nome Datalogger: OK")))
-        return;
-
-    Ui::Form1& finestra = m_principale.finestra();
-    // A reply that is no number (a time-out included) counts as model 0; one
-    // too large for the model code counts as a non-analog model.
-    const double modello =
-        std::round(TextForms::value(leggiValore(QStringLiteral("D"), QStringLiteral(","))));
-    m_link.ModelloDatalogger = int(std::clamp(modello, -32768.0, 32767.0));
-    stato(QStringLiteral("Modello Datalogger: OK"));
-    if (m_link.ModelloDatalogger == 0)
-        AdattamentiForm1::modelloAnalogico(finestra,
-                                           QStringLiteral("NVK VK42-VK84 16 BIT DATALOGGER"));
-
-    AdattamentiForm1::impostaInterruttore(finestra.PLUVIOMETRO,
-                                          leggiValore(QStringLiteral("U"), QString()));
-    stato(QStringLiteral("Ingresso ad eventi: OK"));
-    m_link.Attendi(Pausa);
-    if (m_chiuso)
-        return;
-
-    AdattamentiForm1::impostaInterruttore(finestra.data_logging,
-                                          leggiValore(QStringLiteral("O"), QString()));
-    stato(QStringLiteral("Stato Acquisizione: OK"));
-    m_link.Attendi(Pausa);
-    if (m_chiuso)
-        return;
-
     consegna();
-    AdattamentiForm1::proponiNomeFile(finestra, m_oggi());
-}
-
-bool Form2::passo(void (ConnectionSteps::*operazione)(), const QString& testo)
-{
-    (m_principale.*operazione)();
-    if (m_chiuso)
-        return false;
-    stato(testo);
-    m_link.Attendi(Pausa);
-    return !m_chiuso;
-}
-
-QString Form2::leggiValore(const QString& comando, const QString& parametri)
-{
-    m_link.Invia_Comando(comando, parametri);
-    return m_link.Leggi_Risposta();
+    AdattamentiForm1::proponiNomeFile(m_principale.finestra(), m_oggi());
 }
 
 void Form2::consegna()
@@ -344,10 +309,16 @@ void Form2::Command2()
     const bool viaInternet = ui.chkTCP->isChecked();
     m_link.ModoTCP = viaInternet;
     m_link.PortaAperta = true;
-    if (isSignalConnected(QMetaMethod::fromSignal(&Form2::accessoRemoto)))
-        emit accessoRemoto(viaInternet);
+    const std::function<void()>& apri = viaInternet ? m_apriInternet : m_apriModem;
+    if (apri)
+        apri();
     else
         mostraSegnapostoRemoto(viaInternet);
+}
+
+void Form2::impostaAccessoRemoto(bool viaInternet, std::function<void()> apri)
+{
+    (viaInternet ? m_apriInternet : m_apriModem) = std::move(apri);
 }
 
 void Form2::mostraSegnapostoRemoto(bool viaInternet)

@@ -34,6 +34,10 @@ public:
     void Command3(); // "Reset"
     void No_conn();  // "Connessione Passo Passo"
 
+    // What "Connessione Modem" opens on each path (internet or modem); with
+    // nothing given for a path a placeholder window stands in.
+    void impostaAccessoRemoto(bool viaInternet, std::function<void()> apri);
+
     bool occupato() const { return m_occupato; }
     QString fileImpostazioni() const;
     // Today's date for the proposed data-file name (tests fix it).
@@ -44,9 +48,6 @@ public:
 signals:
     // Closing the dialog ends the program.
     void fineProgramma();
-    // "Connessione Modem": the remote-access window to open (internet or
-    // modem). With nothing connected a placeholder window stands in.
-    void accessoRemoto(bool viaInternet);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,10 +65,6 @@ private:
     void resetta();
     void passoPasso();
     void recuperaParametri();
-    // Runs one read step of the main window, then shows its text and pauses;
-    // false once the dialog was closed meanwhile.
-    bool passo(void (ConnectionSteps::*operazione)(), const QString& testo);
-    QString leggiValore(const QString& comando, const QString& parametri);
     void consegna();
     void mostraSegnapostoRemoto(bool viaInternet);
 
@@ -78,5 +75,7 @@ private:
     bool m_occupato = false;
     bool m_chiuso = false;
     std::function<QDate()> m_oggi;
+    std::function<void()> m_apriModem;
+    std::function<void()> m_apriInternet;
     QPointer<QWidget> m_segnaposto;
 };

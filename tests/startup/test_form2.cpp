@@ -43,6 +43,7 @@ public:
         ui.Nome_Centralina->setText(identifier);
         step("leggi_nome");
     }
+    void cmdWebLeggi() override { step("cmdWebLeggi"); }
     Ui::Form1& finestra() override { return ui; }
     void mostraFinestra() override { calls << "mostraFinestra"; }
 

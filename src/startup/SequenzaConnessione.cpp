@@ -1,0 +1,70 @@
+#include "startup/SequenzaConnessione.h"
+
+#include "common/TextForms.h"
+#include "link/Modulo1.h"
+#include "startup/AdattamentiForm1.h"
+#include "startup/ConnectionSteps.h"
+#include "startup/ui_Form1.h"
+
+#include <algorithm>
+#include <cmath>
+
+SequenzaConnessione::SequenzaConnessione(Modulo1& link, ConnectionSteps& principale,
+                                         std::function<void(const QString&)> stato,
+                                         std::function<bool()> interrotta)
+    : m_link(link), m_principale(principale), m_stato(std::move(stato)),
+      m_interrotta(std::move(interrotta))
+{
+}
+
+bool SequenzaConnessione::esegui(const QList<Passo>& passi)
+{
+    for (const Passo& passo : passi) {
+        (m_principale.*passo.operazione)();
+        if (m_interrotta())
+            return false;
+        if (!passo.testo.isEmpty())
+            m_stato(passo.testo);
+        m_link.Attendi(passo.pausa);
+        if (passo.pausaAggiunta > 0)
+            m_link.Attendi(passo.pausaAggiunta);
+        if (m_interrotta())
+            return false;
+    }
+    return true;
+}
+
+void SequenzaConnessione::leggiModello(const QString& titoloAnalogico)
+{
+    // A reply that is no number (a time-out included) counts as model 0; one
+    // too large for the model code counts as a non-analog model.
+    const double modello =
+        std::round(TextForms::value(leggiValore(QStringLiteral("D"), QStringLiteral(","))));
+    m_link.ModelloDatalogger = int(std::clamp(modello, -32768.0, 32767.0));
+    m_stato(QStringLiteral("Modello Datalogger: OK"));
+    if (m_link.ModelloDatalogger == 0)
+        AdattamentiForm1::modelloAnalogico(m_principale.finestra(), titoloAnalogico);
+}
+
+bool SequenzaConnessione::leggiInterruttori(int pausa)
+{
+    Ui::Form1& finestra = m_principale.finestra();
+    AdattamentiForm1::impostaInterruttore(finestra.PLUVIOMETRO,
+                                          leggiValore(QStringLiteral("U"), QString()));
+    m_stato(QStringLiteral("Ingresso ad eventi: OK"));
+    m_link.Attendi(pausa);
+    if (m_interrotta())
+        return false;
+
+    AdattamentiForm1::impostaInterruttore(finestra.data_logging,
+                                          leggiValore(QStringLiteral("O"), QString()));
+    m_stato(QStringLiteral("Stato Acquisizione: OK"));
+    m_link.Attendi(pausa);
+    return !m_interrotta();
+}
+
+QString SequenzaConnessione::leggiValore(const QString& comando, const QString& parametri)
+{
+    m_link.Invia_Comando(comando, parametri);
+    return m_link.Leggi_Risposta();
+}
