@@ -7,6 +7,7 @@
 #include "common/FunzioniAvanzate.h"
 #include "download/DatiRimanenti.h"
 #include "live/GraficoStorico.h"
+#include "remote/Modem.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
@@ -59,6 +60,26 @@ int main(int argc, char* argv[])
     }
     About about;
     save(about, folder, "about");
+
+    // The modem window, one picture for each kind of page: ascending rows,
+    // descending rows, the "Datalogger" pages with their own captions; an
+    // entry selected and some texts in the boxes.
+    {
+        Modem modem(link, dialogs, form1, form2, settings.path());
+        ElencoCentraline& elenco = *modem.ui.Elenco;
+        elenco.caselle[3][0]->setText("Diga nord, valle");
+        elenco.caselle[3][1]->setText("0301234567");
+        elenco.caselle[3][2]->setText("31/12/2027");
+        elenco.caselle[3][3]->setText("13/12/2026");
+        elenco.caselle[12][0]->setText("Frana Ponte");
+        elenco.seleziona(3);
+        modem.ui.Text1->setPlainText("Modem Trovato su Com 2\nVK-SIM HAYES MODEM 9600 GSM\n\nOK");
+        for (int pagina : {0, 1, 5, 6}) {
+            elenco.mostraPagina(pagina);
+            save(modem, folder, QStringLiteral("modem_page%1").arg(pagina));
+        }
+        form2.hide();
+    }
 
     // With every hidden control shown.
     funzioni.imposta(true);
