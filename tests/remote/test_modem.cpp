@@ -373,6 +373,19 @@ private slots:
         QCOMPARE(m.ui.Elenco->caselle[7][0]->text(), QString("Frana"));
     }
 
+    void unwritablePortFileSaysSo()
+    {
+        BancoModem b;
+        Modem& m = b.apri();
+        QVERIFY(QDir(b.cartella.path()).mkdir("pmodem.ini"));
+        b.port.replyTo("ATI3\r", identificazione(), 0.05);
+        m.ui.SERMODEM->setText("2");
+        QVERIFY(b.messaggio().startsWith("Modem Trovato su Com 2"));
+        QCOMPARE(b.dialogs.boxes().size(), 1);
+        QVERIFY(b.dialogs.boxes()[0].text.contains("pmodem.ini"));
+        QVERIFY(b.port.isOpen()); // the modem can still be used
+    }
+
     void commaInANameRoundTrips()
     {
         BancoModem b;
