@@ -177,6 +177,30 @@ private slots:
         QCOMPARE(e.caselle[56][1]->accessibleName(), QString("GSM 57"));
     }
 
+    void everyControlIsNamed()
+    {
+        BancoModem b;
+        Modem& m = b.apri();
+        const QList<QWidget*> controlli = m.findChildren<QWidget*>();
+        int caselle = 0;
+        for (QWidget* w : controlli) {
+            // Qt's own parts (the menu bar's overflow button) name themselves.
+            if (w->objectName().startsWith("qt_") ||
+                (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+                 !qobject_cast<QPlainTextEdit*>(w)))
+                continue;
+            const auto* pulsante = qobject_cast<QAbstractButton*>(w);
+            const QString nome =
+                pulsante && !pulsante->text().isEmpty() ? pulsante->text() : w->accessibleName();
+            QVERIFY2(!nome.trimmed().isEmpty(), qPrintable(w->objectName()));
+            caselle += qobject_cast<QLineEdit*>(w) != nullptr;
+        }
+        QCOMPARE(caselle, 70 * 4 + 1);
+        QCOMPARE(m.ui.Elenco->caselle[0][0]->accessibleName(), QString("Nome 1"));
+        QCOMPARE(m.ui.Elenco->Sel[69]->accessibleName(), QString("Seleziona 70"));
+        QVERIFY(m.ui.SERMODEM->accessibleName().startsWith("Seriale"));
+    }
+
     void rowsRunUpOrDown_data()
     {
         QTest::addColumn<int>("voce");
