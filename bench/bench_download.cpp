@@ -15,6 +15,8 @@
 #include "link/SocketTcpClient.h"
 #include "startup/ui_Form1.h"
 
+#include "SenzaSchermo.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -150,7 +152,7 @@ int figlioMemoria()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    senzaSchermo();
     QApplication app(argc, argv);
     if (app.arguments().contains("--memoria"))
         return figlioMemoria();

@@ -9,6 +9,8 @@
 #include "link/RealClock.h"
 #include "link/SocketTcpClient.h"
 
+#include "SenzaSchermo.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -146,6 +148,7 @@ double fieldsPerSecond(int count)
 
 int main(int argc, char* argv[])
 {
+    senzaSchermo();
     QApplication app(argc, argv);
     double mean = 0, min = 0, max = 0;
     pacing(mean, min, max);

@@ -11,6 +11,8 @@
 #include "live/MisCont.h"
 #include "live/TabellaGrafico.h"
 
+#include "SenzaSchermo.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -40,8 +42,7 @@ QByteArray risposta(int ciclo)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    senzaSchermo();
     QApplication app(argc, argv);
     QTemporaryDir dir;
 

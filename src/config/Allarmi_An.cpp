@@ -34,6 +34,11 @@ Allarmi_An::Allarmi_An(const CaselleMux& mux, QWidget* finestraPrincipale, Modul
     CA = serie<QLineEdit, Righe>("CA");
     CB = serie<QLineEdit, Righe>("CB");
     SMS_PERSONALIZZATO = serie<QLineEdit, RigheSms>("SMS_PERSONALIZZATO");
+    nominaColonna(m_ui->Intestazione_AllarmeAttivo->text(), AllarmeAttivo);
+    nominaColonna(m_ui->Intestazione_CA->text(), CA);
+    nominaColonna(m_ui->Intestazione_CB->text(), CB);
+    for (int r = 0; r < RigheSms; ++r)
+        nomina(SMS_PERSONALIZZATO[r], QStringLiteral("SMS PERSONALIZZATO riga %1").arg(r + 1));
 
     QList<QPushButton*> pulsanti;
     for (int m = 0; m < NumeroMux; ++m) {

@@ -37,6 +37,11 @@ void FinestraCanali::apri()
     m_link.Abilita_Comandi();
 }
 
+void FinestraCanali::nomina(QLineEdit* casella, const QString& nome)
+{
+    casella->setAccessibleName(nome);
+}
+
 void FinestraCanali::abilitaPulsanti(bool abilitati)
 {
     for (QPushButton* p : m_pulsanti)
@@ -61,6 +66,7 @@ FinestraCanali::Operazione::Operazione(FinestraCanali& finestra) : m_finestra(fi
 
 FinestraCanali::Operazione::~Operazione()
 {
+    m_finestra.m_link.AvvisaLinkPerso();
     if (--m_finestra.m_inCorso == 0 && m_finestra.m_chiusa)
         m_finestra.deleteLater();
 }

@@ -55,6 +55,16 @@ protected:
         return controlli;
     }
 
+    // Names each box of a column for assistive tools after the heading above
+    // it and the channel number beside it ("Zero_Volt 3").
+    template <std::size_t N>
+    static void nominaColonna(const QString& intestazione, const std::array<QLineEdit*, N>& caselle)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            nomina(caselle[i], intestazione + QLatin1Char(' ') + QString::number(i));
+    }
+    static void nomina(QLineEdit* casella, const QString& nome);
+
     // Held for the length of an operation: a window closed meanwhile is
     // discarded only once the operation is over, never under its feet.
     class Operazione

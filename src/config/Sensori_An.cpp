@@ -34,6 +34,11 @@ Sensori_An::Sensori_An(const CaselleMux& mux, QWidget* finestraPrincipale, Modul
     CB = serie<QLineEdit, Righe>("CB");
     CC = serie<QLineEdit, Righe>("CC");
     CD = serie<QLineEdit, Righe>("CD");
+    nominaColonna(m_ui->Intestazione_NomeCanali->text(), NomeCanali);
+    nominaColonna(m_ui->Intestazione_CA->text(), CA);
+    nominaColonna(m_ui->Intestazione_CB->text(), CB);
+    nominaColonna(m_ui->Intestazione_CC->text(), CC);
+    nominaColonna(m_ui->Intestazione_CD->text(), CD);
 
     QList<QPushButton*> pulsanti;
     for (int m = 0; m < NumeroMux; ++m) {

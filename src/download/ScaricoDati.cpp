@@ -182,10 +182,13 @@ void ScaricoDati::scarica(const Genere& genere)
 void ScaricoDati::segnalaInterruzione(const QString& salvato, qint64 salvate, qint64 annunciate,
                                       bool contiRicevuti)
 {
-    const QString motivo = m_link.ErroreLink() ? QStringLiteral("errore di comunicazione (") +
-                                                     m_link.DescrizioneErrore() + u')'
-                                               : QStringLiteral("il datalogger non risponde");
-    QString testo = QStringLiteral("Scaricamento interrotto: ") + motivo + u'.';
+    QString testo;
+    if (m_link.ErroreLink()) {
+        testo = QStringLiteral("Scaricamento interrotto.\n") + m_link.TestoLinkPerso();
+        m_link.LinkPersoSegnalato();
+    } else {
+        testo = QStringLiteral("Scaricamento interrotto: il datalogger non risponde.");
+    }
     if (!contiRicevuti)
         testo += QStringLiteral("\nNessun dato salvato.");
     else if (salvato.isEmpty())

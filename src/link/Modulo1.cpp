@@ -293,6 +293,27 @@ void Modulo1::Abilita_Comandi()
     for (const QPointer<QWidget>& w : m_comandi)
         if (w)
             w->setEnabled(true);
+    AvvisaLinkPerso();
+}
+
+void Modulo1::AvvisaLinkPerso()
+{
+    if (!m_erroreLink || m_linkPersoSegnalato)
+        return;
+    m_linkPersoSegnalato = true;
+    m_dialogs.message(QStringLiteral("Attenzione"), TestoLinkPerso(), Dialogs::Icon::Warning);
+}
+
+QString Modulo1::TestoLinkPerso() const
+{
+    const QString causa =
+        ModoTCP ? QStringLiteral("Collegamento internet con il datalogger perso "
+                                 "(rete assente o datalogger non raggiungibile).")
+                : QStringLiteral("Collegamento con il datalogger perso (cavo scollegato, "
+                                 "adattatore USB rimosso o datalogger spento).");
+    return causa +
+           QStringLiteral("\nControllare il collegamento e ripetere l'operazione.\nDettaglio: ") +
+           m_descrizioneErrore;
 }
 
 void Modulo1::apriSeChiusa()
@@ -343,5 +364,6 @@ void Modulo1::azzeraStato()
 {
     m_timeout = false;
     m_erroreLink = false;
+    m_linkPersoSegnalato = false;
     m_descrizioneErrore.clear();
 }

@@ -72,6 +72,16 @@ public:
     bool TimeoutAvvenuto() const { return m_timeout; }
     // The system's description of the last port or socket error.
     QString DescrizioneErrore() const { return m_descrizioneErrore; }
+    // What a technician reads when the line failed under an operation: the
+    // link to the logger was lost, the usual causes, what to do, and the
+    // system's own text as a detail.
+    QString TestoLinkPerso() const;
+    // Tells the user once, in a box, that the line failed under the current
+    // operation; the end of every operation asks for it.
+    void AvvisaLinkPerso();
+    // An operation that told the user of the lost link in its own message
+    // says so, and the end of the operation does not tell it again.
+    void LinkPersoSegnalato() { m_linkPersoSegnalato = true; }
 
     SerialPort& porta() { return m_port; }
     TcpClient& clientTcp() { return m_tcp; }
@@ -112,5 +122,6 @@ private:
 
     bool m_timeout = false;
     bool m_erroreLink = false;
+    bool m_linkPersoSegnalato = false;
     QString m_descrizioneErrore;
 };

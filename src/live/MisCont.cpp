@@ -133,7 +133,7 @@ void MisCont::cmdStart()
     m_file = FileMisuraContinua();
 
     if (!m_link.Invia_Comando(QStringLiteral("H"), QStringLiteral(" 0,"))) {
-        fineFallita(m_link.DescrizioneErrore());
+        fineFallita(m_link.TestoLinkPerso());
         return;
     }
     const QString r = m_link.Leggi_Risposta();
@@ -232,7 +232,7 @@ MisCont::Esito MisCont::ciclo(int canali)
     const int d = m_griglia.Rows() - 1;
     m_griglia.setTextMatrix(d, 0, testoDataOra(m_adesso()));
     if (!m_link.Invia_Comando(QStringLiteral("p"), QString::number(QualeMux) + QLatin1Char(','))) {
-        m_erroreCiclo = m_link.DescrizioneErrore();
+        m_erroreCiclo = m_link.TestoLinkPerso();
         return Esito::Fallito;
     }
     bool scaduto = false;
@@ -249,7 +249,7 @@ MisCont::Esito MisCont::ciclo(int canali)
             if (!vivo)
                 return Esito::Distrutto;
             if (m_link.ErroreLink()) {
-                m_erroreCiclo = m_link.DescrizioneErrore();
+                m_erroreCiclo = m_link.TestoLinkPerso();
                 return Esito::Fallito;
             }
             if (m_link.TimeoutAvvenuto() || lettura == Marcatore) {

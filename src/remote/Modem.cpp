@@ -287,11 +287,9 @@ void Modem::avvioConnessione()
                          {&S::Aggiorna_acq, QStringLiteral("Memoria: OK"), Pausa},
                          {&S::LeggiGPRS, QStringLiteral("GPRS: OK"), Pausa},
                          {&S::leggi_nome, QStringLiteral("Nome Datalogger: OK"), Pausa}});
-    if (finita) {
-        sequenza.leggiModello(QStringLiteral("VK42-VK84 VW DATALOGGER - MODEM"));
-        finita = sequenza.leggiInterruttori(Pausa) &&
-                 sequenza.esegui({{&S::cmdWebLeggi, QString(), Pausa}});
-    }
+    finita = finita && sequenza.leggiModello(QStringLiteral("VK42-VK84 VW DATALOGGER - MODEM")) &&
+             sequenza.leggiInterruttori(Pausa) &&
+             sequenza.esegui({{&S::cmdWebLeggi, QString(), Pausa}});
     m_occupato = false;
     if (!finita)
         return;

@@ -235,10 +235,9 @@ void Form2::recuperaParametri()
               << SequenzaConnessione::Passo{&S::LeggiGPRS, QStringLiteral("GPRS: OK"), Pausa};
     passi << SequenzaConnessione::Passo{&S::leggi_nome, QStringLiteral("Nome Datalogger: OK"),
                                         Pausa};
-    if (!sequenza.esegui(passi))
-        return;
-    sequenza.leggiModello(QStringLiteral("NVK VK42-VK84 16 BIT DATALOGGER"));
-    if (!sequenza.leggiInterruttori(Pausa))
+    if (!sequenza.esegui(passi) ||
+        !sequenza.leggiModello(QStringLiteral("NVK VK42-VK84 16 BIT DATALOGGER")) ||
+        !sequenza.leggiInterruttori(Pausa))
         return;
     consegna();
     AdattamentiForm1::proponiNomeFile(m_principale.finestra(), m_oggi());

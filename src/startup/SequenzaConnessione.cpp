@@ -21,7 +21,7 @@ bool SequenzaConnessione::esegui(const QList<Passo>& passi)
 {
     for (const Passo& passo : passi) {
         (m_principale.*passo.operazione)();
-        if (m_interrotta())
+        if (m_interrotta() || linkPerso())
             return false;
         if (!passo.testo.isEmpty())
             m_stato(passo.testo);
@@ -34,30 +34,37 @@ bool SequenzaConnessione::esegui(const QList<Passo>& passi)
     return true;
 }
 
-void SequenzaConnessione::leggiModello(const QString& titoloAnalogico)
+bool SequenzaConnessione::leggiModello(const QString& titoloAnalogico)
 {
+    const QString risposta = leggiValore(QStringLiteral("D"), QStringLiteral(","));
+    if (linkPerso())
+        return false;
     // A reply that is no number (a time-out included) counts as model 0; one
     // too large for the model code counts as a non-analog model.
-    const double modello =
-        std::round(TextForms::value(leggiValore(QStringLiteral("D"), QStringLiteral(","))));
+    const double modello = std::round(TextForms::value(risposta));
     m_link.ModelloDatalogger = int(std::clamp(modello, -32768.0, 32767.0));
     m_stato(QStringLiteral("Modello Datalogger: OK"));
     if (m_link.ModelloDatalogger == 0)
         AdattamentiForm1::modelloAnalogico(m_principale.finestra(), titoloAnalogico);
+    return true;
 }
 
 bool SequenzaConnessione::leggiInterruttori(int pausa)
 {
     Ui::Form1& finestra = m_principale.finestra();
-    AdattamentiForm1::impostaInterruttore(finestra.PLUVIOMETRO,
-                                          leggiValore(QStringLiteral("U"), QString()));
+    const QString eventi = leggiValore(QStringLiteral("U"), QString());
+    if (linkPerso())
+        return false;
+    AdattamentiForm1::impostaInterruttore(finestra.PLUVIOMETRO, eventi);
     m_stato(QStringLiteral("Ingresso ad eventi: OK"));
     m_link.Attendi(pausa);
     if (m_interrotta())
         return false;
 
-    AdattamentiForm1::impostaInterruttore(finestra.data_logging,
-                                          leggiValore(QStringLiteral("O"), QString()));
+    const QString acquisizione = leggiValore(QStringLiteral("O"), QString());
+    if (linkPerso())
+        return false;
+    AdattamentiForm1::impostaInterruttore(finestra.data_logging, acquisizione);
     m_stato(QStringLiteral("Stato Acquisizione: OK"));
     m_link.Attendi(pausa);
     return !m_interrotta();
@@ -67,4 +74,14 @@ QString SequenzaConnessione::leggiValore(const QString& comando, const QString& 
 {
     m_link.Invia_Comando(comando, parametri);
     return m_link.Leggi_Risposta();
+}
+
+bool SequenzaConnessione::linkPerso()
+{
+    if (!m_link.ErroreLink())
+        return false;
+    m_stato(QStringLiteral("Collegamento con il datalogger perso: controllare il collegamento e "
+                           "riprovare"));
+    m_link.AvvisaLinkPerso();
+    return true;
 }

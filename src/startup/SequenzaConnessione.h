@@ -29,16 +29,20 @@ public:
                         std::function<void(const QString&)> stato,
                         std::function<bool()> interrotta);
 
-    // Runs the steps in order; false once interrupted.
+    // Runs the steps in order; false once interrupted or once the line to
+    // the logger failed (the rest would only fail the same way, one box each).
     bool esegui(const QList<Passo>& passi);
     // "D": the model code; model 0 gets the analog layout and this caption.
-    void leggiModello(const QString& titoloAnalogico);
+    // False once the line failed.
+    bool leggiModello(const QString& titoloAnalogico);
     // "U" and "O" into the event-counter and acquisition boxes, each followed
-    // by its text and the pause; false once interrupted.
+    // by its text and the pause; false once interrupted or the line failed.
     bool leggiInterruttori(int pausa);
 
 private:
     QString leggiValore(const QString& comando, const QString& parametri);
+    // True, with the status text and one box saying so, once the line failed.
+    bool linkPerso();
 
     Modulo1& m_link;
     ConnectionSteps& m_principale;

@@ -217,8 +217,10 @@ private slots:
 
         canali->Scrivicanali();
 
-        // No counts, no read-back, no memory status box: the question alone.
-        QCOMPARE(f->dialogs.boxes().size(), 1);
+        // No counts, no read-back, no memory status box: the question, then
+        // what happened to the line.
+        QCOMPARE(f->dialogs.boxes().size(), 2);
+        QCOMPARE(f->avvisiLinkPerso(), 1);
         QCOMPARE(conte(), (QStringList{"16", "8", "0", "0"}));
         QCOMPARE(f->pause(), QList<double>{2.0});
         QVERIFY(f->ui.Scrivicanali->isEnabled());

@@ -309,8 +309,10 @@ private slots:
         parametri->Resetta();
 
         QCOMPARE(f->port.written(), QByteArray("z"));
-        // No "select a channel" box for a failed port, no further reads.
-        QCOMPARE(f->dialogs.boxes().size(), 1);
+        // No "select a channel" box for a failed port, no further reads: the
+        // question, then once what happened to the line.
+        QCOMPARE(f->dialogs.boxes().size(), 2);
+        QCOMPARE(f->avvisiLinkPerso(), 1);
         QCOMPARE(f->ui.MUX_0->text(), QStringLiteral("8"));
         QVERIFY(f->ui.Resetta->isEnabled());
     }

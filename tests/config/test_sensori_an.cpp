@@ -100,6 +100,20 @@ private slots:
         QVERIFY(pulsantiAbilitati(s));
     }
 
+    void pulledCableDuringAReadIsToldOnce()
+    {
+        mux(1)->setText("3");
+        Sensori_An& s = apri();
+        pagina->port.replyTo("R 16,", "PIEZO 1,0.1,");
+        pagina->clock.scheduleIn(0.5, [this] { pagina->port.injectError("Permission denied"); });
+
+        s.Leggi_prop(1);
+
+        QCOMPARE(pagina->avvisiLinkPerso(), 1);
+        QCOMPARE(pagina->dialogs.boxes().size(), 1);
+        QVERIFY(pulsantiAbilitati(s));
+    }
+
     void readFillsRowsAndLeavesTheOthersValues()
     {
         mux(1)->setText("3");

@@ -85,13 +85,15 @@ private slots:
         }
     }
 
-    void statusAfterPortFailureShowsNothing()
+    void statusAfterPortFailureSaysTheLinkIsLost()
     {
         f->port.injectError();
 
         memoria->Aggiorna_acq();
 
-        QVERIFY(f->dialogs.boxes().isEmpty());
+        // Not "select a channel": the line, and what to do about it.
+        QCOMPARE(f->dialogs.boxes().size(), 1);
+        QCOMPARE(f->avvisiLinkPerso(), 1);
         QCOMPARE(f->ui.Acq_possibili->text(), QStringLiteral("prima"));
         QVERIFY(f->ui.Aggiorna_acq->isEnabled());
     }
@@ -141,14 +143,15 @@ private slots:
         }
     }
 
-    void eraseOnFailedPortEndsQuietly()
+    void eraseOnFailedPortSaysTheLinkIsLost()
     {
         f->dialogs.answerNext(Dialogs::Answer::Yes);
         f->port.injectError();
 
         memoria->Azzera_memoria();
 
-        QCOMPARE(f->dialogs.boxes().size(), 1); // the question alone
+        QCOMPARE(f->dialogs.boxes().size(), 2); // the question, then the lost line
+        QCOMPARE(f->avvisiLinkPerso(), 1);
         QVERIFY(f->port.written().isEmpty());
         QVERIFY(f->pause().isEmpty());
         QVERIFY(f->ui.Azzera_memoria->isEnabled());

@@ -205,6 +205,37 @@ private slots:
         QVERIFY(dialogs->boxes().isEmpty());
     }
 
+    void operationEndTellsALostLinkOnce()
+    {
+        openLink();
+        link->Disabilita_Comandi();
+        QVERIFY(link->Invia_Comando("A", ""));
+        port->injectError("Permission denied");
+        QCOMPARE(link->Leggi_Risposta(), QString());
+        link->Abilita_Comandi();
+        // An inner operation already said it: the outer one ending does not.
+        link->Abilita_Comandi();
+
+        QCOMPARE(dialogs->boxes().size(), 1);
+        const ScriptedDialogs::Box& box = dialogs->boxes().first();
+        QCOMPARE(box.title, QString("Attenzione"));
+        QCOMPARE(box.icon, Dialogs::Icon::Warning);
+        QCOMPARE(box.text, QString("Collegamento con il datalogger perso (cavo scollegato, "
+                                   "adattatore USB rimosso o datalogger spento).\n"
+                                   "Controllare il collegamento e ripetere l'operazione.\n"
+                                   "Dettaglio: Permission denied"));
+
+        // The next operation that meets the dead line tells it again; one
+        // that told it in its own message is not told twice.
+        QVERIFY(!link->Invia_Comando("Q", ""));
+        link->Abilita_Comandi();
+        QCOMPARE(dialogs->boxes().size(), 2);
+        QVERIFY(!link->Invia_Comando("Q", ""));
+        link->LinkPersoSegnalato();
+        link->Abilita_Comandi();
+        QCOMPARE(dialogs->boxes().size(), 2);
+    }
+
     void markerOnSerialFoundAnywhereDropsWhatFollows()
     {
         openLink();

@@ -126,7 +126,8 @@ private slots:
                                         MisContFixture::stamp(2) + ",3,4", "[FINE DATI]",
                                         "[FILE TERMINATO INASPETTATAMENTE]"}));
         QCOMPARE(f->dialogs.boxes().size(), 1);
-        QCOMPARE(f->dialogs.boxes().first().text, QString("Input/output error"));
+        QCOMPARE(f->avvisiLinkPerso(), 1);
+        QVERIFY(f->dialogs.boxes().first().text.endsWith("Dettaglio: Input/output error"));
         // Only "Chiudi" leads on.
         QCOMPARE(buttons(), (QList<bool>{false, true, true, true}));
         QVERIFY(!f->window->inCorso());

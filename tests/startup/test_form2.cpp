@@ -6,6 +6,7 @@
 #include "startup/Form2.h"
 #include "startup/ui_Form1.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -188,6 +189,46 @@ private slots:
         QVERIFY(steps->calls.isEmpty());
         QVERIFY(form->ui.Command1->isEnabled());
         QVERIFY(!form->occupato());
+    }
+
+    void statusLineIsHeardByAssistiveTools()
+    {
+        createForm();
+        form->Option1[2]->setChecked(true);
+        form->Command1();
+        QAccessibleInterface* stato = QAccessible::queryAccessibleInterface(form->ui.Label2);
+        QVERIFY(stato);
+        QCOMPARE(stato->text(QAccessible::Name),
+                 QStringLiteral("Datalogger non trovato, controllare la connessione"));
+        QCOMPARE(stato->text(QAccessible::Description), QStringLiteral("Stato della connessione"));
+    }
+
+    void lostLinkStopsTheSequenceWithOneMessage()
+    {
+        scriptLogger();
+        createForm();
+        // The cable is pulled during the timer read: what follows would only
+        // fail the same way.
+        steps->during = [this](const QString& step) {
+            if (step != "Command2")
+                return;
+            f->link.Invia_Comando("T", QString());
+            f->port.injectError("Permission denied");
+            f->link.Leggi_Risposta();
+            f->link.Abilita_Comandi();
+        };
+        form->Option1[0]->setChecked(true);
+        form->Command1();
+
+        QCOMPARE(steps->calls.size(), 4);
+        QVERIFY(!steps->calls.contains("mostraFinestra"));
+        QVERIFY2(status().startsWith("Collegamento con il datalogger perso"), qPrintable(status()));
+        QCOMPARE(f->dialogs.boxes().size(), 1);
+        const ScriptedDialogs::Box& box = f->dialogs.boxes().first();
+        QVERIFY2(box.text.startsWith("Collegamento con il datalogger perso (cavo scollegato"),
+                 qPrintable(box.text));
+        QVERIFY(box.text.endsWith("Dettaglio: Permission denied"));
+        QVERIFY(form->ui.Command1->isEnabled());
     }
 
     void sequenceRunsTheStepsInOrder_data()

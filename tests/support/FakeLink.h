@@ -33,6 +33,16 @@ struct FakeLink
         port.open();
     }
 
+    // How many boxes told the technician that the line to the logger was lost.
+    int avvisiLinkPerso() const
+    {
+        int n = 0;
+        for (const ScriptedDialogs::Box& box : dialogs.boxes())
+            if (box.text.contains(QLatin1String("Collegamento con il datalogger perso")))
+                ++n;
+        return n;
+    }
+
     // The pauses asked for, without the 10 ms pacing after each parameter
     // character.
     QList<double> pause() const

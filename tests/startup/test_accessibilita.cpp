@@ -1,0 +1,123 @@
+#include "FakeLink.h"
+#include "about/About.h"
+#include "config/Allarmi_An.h"
+#include "config/Sensori_An.h"
+#include "download/ProprietaSensori.h"
+#include "live/Grafici.h"
+#include "live/GrigliaMisure.h"
+#include "live/MisCont.h"
+#include "live/TabellaGrafico.h"
+#include "startup/Form1.h"
+#include "startup/Form2.h"
+#include "startup/Ini.h"
+#include "startup/ui_Form1.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+// Every window as a screen reader or a test robot meets it through the
+// desktop's accessibility interface: a label is heard with the text it
+// shows (a fixed name would hide a changing status), and every box the
+// user types into or reads from has a name.
+class TestAccessibilita : public QObject
+{
+    Q_OBJECT
+
+    FakeLink f;
+    QTemporaryDir cartella;
+    Form1 form1{f.link, f.dialogs};
+    TabellaGrafico tabella;
+    GrigliaMisure griglia;
+    ProprietaSensori proprieta;
+
+    static QString nome(QWidget* w)
+    {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    }
+
+    static QString testoVisto(const QLabel* label)
+    {
+        QString testo = label->text();
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(testo))) {
+            QTextDocument doc;
+            doc.setHtml(testo);
+            testo = doc.toPlainText();
+        }
+        return testo.remove(QLatin1Char('&'));
+    }
+
+    // What an assistive tool gets wrong in this window, one line per control.
+    static QStringList difetti(QWidget* finestra)
+    {
+        QStringList trovati;
+        for (QWidget* w : finestra->findChildren<QWidget*>()) {
+            const QString chi = w->objectName();
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                if (!label->text().isEmpty() && nome(label) != testoVisto(label))
+                    trovati << chi + ": heard as \"" + nome(label) + "\", shows \"" +
+                                   label->text() + '"';
+            } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+                       qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                       qobject_cast<QAbstractSpinBox*>(w)) {
+                if (!chi.startsWith(QLatin1String("qt_")) && nome(w).trimmed().isEmpty())
+                    trovati << chi + ": a box without a name";
+            }
+        }
+        return trovati;
+    }
+
+    std::unique_ptr<QWidget> crea(const QString& quale)
+    {
+        const FinestraCanali::CaselleMux mux{form1.ui.MUX_0, form1.ui.MUX_1, form1.ui.MUX_2,
+                                            form1.ui.MUX_3};
+        if (quale == "Form2")
+            return std::make_unique<Form2>(f.link, f.dialogs, form1, cartella.path());
+        if (quale == "Ini")
+            return std::make_unique<Ini>(form1, f.clock);
+        if (quale == "About")
+            return std::make_unique<About>();
+        if (quale == "MisCont")
+            return std::make_unique<MisCont>(f.link, f.dialogs, tabella);
+        if (quale == "Grafici")
+            return std::make_unique<Grafici>(tabella, &griglia);
+        if (quale == "Sensori_An")
+            return std::make_unique<Sensori_An>(mux, &form1, f.link, f.dialogs, proprieta);
+        if (quale == "Allarmi_An")
+            return std::make_unique<Allarmi_An>(mux, &form1, f.link, f.dialogs);
+        return nullptr;
+    }
+
+private slots:
+    void everyWindowIsReadable_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        for (const char* w :
+             {"Form1", "Form2", "Ini", "About", "MisCont", "Grafici", "Sensori_An", "Allarmi_An"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+
+    void everyWindowIsReadable()
+    {
+        QFETCH(QString, finestra);
+        std::unique_ptr<QWidget> creata = crea(finestra);
+        QWidget* w = creata ? creata.get() : &form1;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        const QStringList trovati = difetti(w);
+        QVERIFY2(trovati.isEmpty(), qPrintable(trovati.join('\n')));
+    }
+};
+
+QTEST_MAIN(TestAccessibilita)
+#include "test_accessibilita.moc"
