@@ -290,9 +290,10 @@ private slots:
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
         // A pulled cable is named as a lost link, with the system's text as a
         // detail; one box, not a second one when the operation ends.
-        QVERIFY2(box.text.startsWith(taglio ? "Scaricamento interrotto.\nCollegamento con il "
-                                              "datalogger perso (cavo scollegato"
-                                            : "Scaricamento interrotto: il datalogger non risponde."),
+        QVERIFY2(box.text.startsWith(taglio
+                                         ? "Scaricamento interrotto.\nCollegamento con il "
+                                           "datalogger perso (cavo scollegato"
+                                         : "Scaricamento interrotto: il datalogger non risponde."),
                  qPrintable(box.text));
         QCOMPARE(box.text.contains("Dettaglio: Input/output error"), taglio);
         const QString aParte = percorso("STAZ1_09_12_23_SENS_INTERROTTO.txt");

@@ -81,7 +81,7 @@ class TestAccessibilita : public QObject
     std::unique_ptr<QWidget> crea(const QString& quale)
     {
         const FinestraCanali::CaselleMux mux{form1.ui.MUX_0, form1.ui.MUX_1, form1.ui.MUX_2,
-                                            form1.ui.MUX_3};
+                                             form1.ui.MUX_3};
         if (quale == "Form2")
             return std::make_unique<Form2>(f.link, f.dialogs, form1, cartella.path());
         if (quale == "Ini")
