@@ -1,7 +1,9 @@
 #include "FakeLink.h"
 #include "about/About.h"
+#include "common/FunzioniAvanzate.h"
 #include "config/Allarmi_An.h"
 #include "config/Sensori_An.h"
+#include "download/DatiRimanenti.h"
 #include "download/ProprietaSensori.h"
 #include "live/Grafici.h"
 #include "live/GrigliaMisure.h"
@@ -35,7 +37,8 @@ class TestAccessibilita : public QObject
 
     FakeLink f;
     QTemporaryDir cartella;
-    Form1 form1{f.link, f.dialogs};
+    FunzioniAvanzate funzioni{cartella.path()};
+    Form1 form1{f.link, f.dialogs, funzioni, cartella.path()};
     TabellaGrafico tabella;
     GrigliaMisure griglia;
     ProprietaSensori proprieta;
@@ -83,7 +86,7 @@ class TestAccessibilita : public QObject
         const FinestraCanali::CaselleMux mux{form1.ui.MUX_0, form1.ui.MUX_1, form1.ui.MUX_2,
                                              form1.ui.MUX_3};
         if (quale == "Form2")
-            return std::make_unique<Form2>(f.link, f.dialogs, form1, cartella.path());
+            return std::make_unique<Form2>(f.link, f.dialogs, funzioni, form1, cartella.path());
         if (quale == "Ini")
             return std::make_unique<Ini>(form1, f.clock);
         if (quale == "About")
@@ -96,6 +99,9 @@ class TestAccessibilita : public QObject
             return std::make_unique<Sensori_An>(mux, &form1, f.link, f.dialogs, proprieta);
         if (quale == "Allarmi_An")
             return std::make_unique<Allarmi_An>(mux, &form1, f.link, f.dialogs);
+        if (quale == "DatiRimanenti")
+            return std::make_unique<DatiRimanenti>(f.link, f.dialogs, funzioni, tabella,
+                                                   cartella.path(), [] { return QDateTime(); });
         return nullptr;
     }
 
@@ -103,8 +109,8 @@ private slots:
     void everyWindowIsReadable_data()
     {
         QTest::addColumn<QString>("finestra");
-        for (const char* w :
-             {"Form1", "Form2", "Ini", "About", "MisCont", "Grafici", "Sensori_An", "Allarmi_An"})
+        for (const char* w : {"Form1", "Form2", "Ini", "About", "MisCont", "Grafici", "Sensori_An",
+                              "Allarmi_An", "DatiRimanenti"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 
