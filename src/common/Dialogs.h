@@ -45,6 +45,9 @@ public:
     // An empty title means the program's own title.
     virtual Answer message(const QString& title, const QString& text, Icon icon = Icon::None,
                            Buttons buttons = Buttons::Ok, Answer defaultAnswer = Answer::Ok) = 0;
+    // A short message that does not wait for the user: shown while an
+    // operation goes on waiting for the logger, which it must not hold up.
+    virtual void notice(const QString& title, const QString& text) = 0;
     // The chosen path, or an empty string when the user cancels.
     virtual QString saveFile(const SaveRequest& request) = 0;
     virtual void beep() = 0;

@@ -80,6 +80,15 @@ Dialogs::Answer QtDialogs::message(const QString& title, const QString& text, Ic
     return fromButton(box.exec());
 }
 
+void QtDialogs::notice(const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, title.isEmpty() ? programTitle() : title,
+                                text, QMessageBox::Ok, m_parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 QString QtDialogs::saveFile(const SaveRequest& request)
 {
     QFileDialog dialog(m_parent, request.title, request.folder, request.filter);

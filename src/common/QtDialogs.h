@@ -14,6 +14,7 @@ public:
 
     Answer message(const QString& title, const QString& text, Icon icon, Buttons buttons,
                    Answer defaultAnswer) override;
+    void notice(const QString& title, const QString& text) override;
     QString saveFile(const SaveRequest& request) override;
     void beep() override;
 

@@ -68,7 +68,9 @@ Allarmi_An::~Allarmi_An() = default;
 
 void Allarmi_An::Leggi_all(int m)
 {
-    Operazione operazione(*this);
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     leggi(m);
 }
 
@@ -78,7 +80,7 @@ void Allarmi_An::leggi(int m)
     for (QLineEdit* attivo : AllarmeAttivo)
         attivo->setText(NonAttivo);
     const int n = canali(m);
-    for (int p = 0; p < n && !chiusa(); ++p) {
+    for (int p = 0; p < n; ++p) {
         m_link.Invia_Comando(QStringLiteral("J"), canale(m, p) + QLatin1Char(','));
         const QStringList campi = ReplyFields::read(m_link, 3);
         AllarmeAttivo[p]->setText(campi[0]);
@@ -94,7 +96,9 @@ void Allarmi_An::leggi(int m)
 
 void Allarmi_An::ScriviAll(int m)
 {
-    Operazione operazione(*this);
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     abilitaPulsanti(false);
     const int n = canali(m);
     CampiSenzaVirgola campi;
@@ -107,7 +111,7 @@ void Allarmi_An::ScriviAll(int m)
         abilitaPulsanti(true);
         return;
     }
-    for (int p = 0; p < n && !chiusa(); ++p) {
+    for (int p = 0; p < n; ++p) {
         QString parametri = canale(m, p) + QLatin1Char(',');
         for (const QLineEdit* casella : {AllarmeAttivo[p], CA[p], CB[p]})
             parametri += ReplyFields::trimmed(casella->text()) + QLatin1Char(',');
@@ -120,7 +124,9 @@ void Allarmi_An::ScriviAll(int m)
 
 void Allarmi_An::MESSAGGIO_PERSONALE_LEGGI()
 {
-    Operazione operazione(*this);
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     leggiSms();
 }
 
@@ -137,7 +143,9 @@ void Allarmi_An::leggiSms()
 
 void Allarmi_An::MESSAGGIO_PERSONALE_SCRIVI()
 {
-    Operazione operazione(*this);
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     CampiSenzaVirgola campi;
     for (int i = 0; i < RigheSms; ++i)
         campi.aggiungi(QStringLiteral("SMS PERSONALIZZATO della riga %1").arg(i + 1),

@@ -40,7 +40,9 @@ void CanaliMux::applicaRegola(int m)
 
 void CanaliMux::leggicanali()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     for (int m = 0; m < NumeroMux; ++m) {
         m_link.Invia_Comando(QStringLiteral("H"), TextForms::signedText(m) + QLatin1Char(','));
         m_mux[m]->setText(m_link.Leggi_Risposta());
@@ -48,7 +50,6 @@ void CanaliMux::leggicanali()
         m_link.Attendi(20);
     }
     m_link.Attendi(200);
-    m_link.Abilita_Comandi();
 }
 
 int CanaliMux::primaContaNonValida() const
@@ -78,7 +79,9 @@ void CanaliMux::Scrivicanali()
         return;
     }
 
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     const Dialogs::Answer risposta =
         m_dialogs.message(QStringLiteral("Attenzione"),
                           QStringLiteral("Questa operazione necessita l'azzeramento della memoria. "
@@ -101,5 +104,4 @@ void CanaliMux::Scrivicanali()
         m_link.Attendi(20);
     }
     m_link.Attendi(200);
-    m_link.Abilita_Comandi();
 }

@@ -29,12 +29,13 @@ int FinestraCanali::canali(int m) const
 
 void FinestraCanali::apri()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     if (m_finestraPrincipale)
         m_finestraPrincipale->hide();
     show();
     setEnabled(true);
-    m_link.Abilita_Comandi();
 }
 
 void FinestraCanali::nomina(QLineEdit* casella, const QString& nome)
@@ -50,23 +51,16 @@ void FinestraCanali::abilitaPulsanti(bool abilitati)
 
 void FinestraCanali::closeEvent(QCloseEvent* evento)
 {
+    // The operation waiting for the logger would go on with a window gone,
+    // and the main window shown again would start another meanwhile.
+    if (!m_link.guardia().chiusuraConsentita()) {
+        evento->ignore();
+        return;
+    }
     evento->accept();
     m_chiusa = true;
     setEnabled(false);
     if (m_finestraPrincipale)
         m_finestraPrincipale->show();
-    if (m_inCorso == 0)
-        deleteLater();
-}
-
-FinestraCanali::Operazione::Operazione(FinestraCanali& finestra) : m_finestra(finestra)
-{
-    ++m_finestra.m_inCorso;
-}
-
-FinestraCanali::Operazione::~Operazione()
-{
-    m_finestra.m_link.AvvisaLinkPerso();
-    if (--m_finestra.m_inCorso == 0 && m_finestra.m_chiusa)
-        m_finestra.deleteLater();
+    deleteLater();
 }

@@ -15,7 +15,8 @@ class QPushButton;
 // channel counts taken from the main window's MUX boxes, the eight read/write
 // buttons locked while one runs, and the life of the window: the main window
 // is hidden while it is open and shown again when it closes, and a closed
-// window is discarded so the next opening starts from "Da Leggere".
+// window is discarded so the next opening starts from "Da Leggere". It does
+// not close while an operation waits for the logger.
 class FinestraCanali : public QWidget
 {
     Q_OBJECT
@@ -31,8 +32,8 @@ public:
     // Shows the window in place of the main window.
     void apri();
 
-    // Whether the user closed the window while an operation was running; the
-    // operation then sends nothing more.
+    // Whether the window was closed (it is deleted at the next turn of the
+    // event loop).
     bool chiusa() const { return m_chiusa; }
 
 protected:
@@ -65,20 +66,6 @@ protected:
     }
     static void nomina(QLineEdit* casella, const QString& nome);
 
-    // Held for the length of an operation: a window closed meanwhile is
-    // discarded only once the operation is over, never under its feet.
-    class Operazione
-    {
-    public:
-        explicit Operazione(FinestraCanali& finestra);
-        ~Operazione();
-        Operazione(const Operazione&) = delete;
-        Operazione& operator=(const Operazione&) = delete;
-
-    private:
-        FinestraCanali& m_finestra;
-    };
-
     void closeEvent(QCloseEvent* evento) override;
 
     Modulo1& m_link;
@@ -88,6 +75,5 @@ private:
     CaselleMux m_mux;
     QWidget* m_finestraPrincipale;
     QList<QPushButton*> m_pulsanti;
-    int m_inCorso = 0;
     bool m_chiusa = false;
 };

@@ -62,7 +62,9 @@ GsmGprs::GsmGprs(Ui::Form1& ui, Modulo1& link, Dialogs& dialogs, QObject* parent
 
 void GsmGprs::LEGGI_GSM()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
 
     m_link.Invia_Comando(QStringLiteral("I"), QString());
     const QStringList sms = ReplyFields::read(m_link, NumeriSms + 2);
@@ -74,18 +76,17 @@ void GsmGprs::LEGGI_GSM()
     const QStringList telefono = ReplyFields::read(m_link, 2);
     ReplyFields::show({m_telefono}, telefono, FieldColours::ToRead, ReplyFields::trimmed);
     StatoCasella::imposta(m_abilitaTelefono, telefono.last());
-
-    m_link.Abilita_Comandi();
 }
 
 void GsmGprs::LeggiGPRS()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Svuota_Buffer();
     m_link.Invia_Comando(QStringLiteral("K"), QString());
     // As received, blanks included.
     ReplyFields::show(m_gprs, ReplyFields::read(m_link, CampiGprs), FieldColours::Confirmed);
-    m_link.Abilita_Comandi();
 }
 
 QString GsmGprs::bloccoSms(const QString& interruttore) const
@@ -124,14 +125,18 @@ bool GsmGprs::inviaSmsETelefono(const QString& sms, const QString& telefono)
 
 void GsmGprs::SCRIVI_GSM()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     if (inviaSmsETelefono(statoAttuale(m_abilitaSms), statoAttuale(m_abilitaTelefono)))
         LEGGI_GSM();
-    m_link.Abilita_Comandi();
 }
 
 void GsmGprs::Abilita_SMS_MouseDown()
 {
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     if (!inviaSmsETelefono(InterruttoriLogger::opposto(m_abilitaSms),
                            statoAttuale(m_abilitaTelefono)))
         return;
@@ -141,6 +146,9 @@ void GsmGprs::Abilita_SMS_MouseDown()
 
 void GsmGprs::Abilita_Telefono_MouseDown()
 {
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     if (!inviaSmsETelefono(statoAttuale(m_abilitaSms),
                            InterruttoriLogger::opposto(m_abilitaTelefono)))
         return;
@@ -160,6 +168,9 @@ void GsmGprs::ScriviGPRS()
     if (!campi.controlla(m_dialogs))
         return;
 
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     QString parametri;
     for (QLineEdit* campo : m_gprs) {
         campo->setText(ReplyFields::trimmed(campo->text()));

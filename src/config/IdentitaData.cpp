@@ -66,16 +66,19 @@ IdentitaData::IdentitaData(Ui::Form1& ui, Modulo1& link, Dialogs& dialogs, QObje
 
 void IdentitaData::leggi_nome()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("Q"), QString());
     ReplyFields::show({m_ui.Nome_Centralina}, ReplyFields::read(m_link, 1), FieldColours::Confirmed,
                       ReplyFields::trimmed);
-    m_link.Abilita_Comandi();
 }
 
 void IdentitaData::imposta_nome()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     QLineEdit* nome = m_ui.Nome_Centralina;
     CampiSenzaVirgola campi;
     campi.aggiungi(QStringLiteral("\"Identificativo\""), nome->text());
@@ -85,7 +88,6 @@ void IdentitaData::imposta_nome()
         // Not read back: the logger does not acknowledge it.
         m_link.Invia_Comando(QStringLiteral("q"), nome->text() + QLatin1Char(','));
     }
-    m_link.Abilita_Comandi();
 }
 
 void IdentitaData::leggidata()
@@ -110,11 +112,12 @@ void IdentitaData::ScriviDataAllarme()
 
 void IdentitaData::Subito()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     // The start-date boxes are not sent, but a wrong hour or minute in them
     // still stops the operation.
     if (!orarioValido(m_dataStart)) {
-        m_link.Abilita_Comandi();
         return;
     }
     m_link.Invia_Comando(QStringLiteral("y"), QString::fromLatin1(TestoSubito));
@@ -123,7 +126,9 @@ void IdentitaData::Subito()
 
 void IdentitaData::leggiRiga(const RigaData& riga)
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Svuota_Buffer();
     m_link.Invia_Comando(riga.lettura, QStringLiteral(","));
     const QStringList campi = ReplyFields::read(m_link, 5 + riga.campiScartati);
@@ -132,14 +137,14 @@ void IdentitaData::leggiRiga(const RigaData& riga)
                       ReplyFields::plainNumber);
     ReplyFields::show({c[Ore], c[Minuti]}, campi.mid(Ore, 2), FieldColours::Confirmed,
                       ReplyFields::twoDigits);
-    m_link.Abilita_Comandi();
 }
 
 void IdentitaData::scriviRiga(const RigaData& riga, void (IdentitaData::*rilettura)())
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     if (!orarioValido(riga)) {
-        m_link.Abilita_Comandi();
         return;
     }
     CampiSenzaVirgola campi;
@@ -147,7 +152,6 @@ void IdentitaData::scriviRiga(const RigaData& riga, void (IdentitaData::*rilettu
         campi.aggiungi(QStringLiteral("\"%1\" %2").arg(NomiCampi[i], riga.nome),
                        riga.caselle[i]->text());
     if (!campi.controlla(m_dialogs)) {
-        m_link.Abilita_Comandi();
         return;
     }
     ReplyFields::colour(riga.caselle, FieldColours::Confirmed);

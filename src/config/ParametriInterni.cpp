@@ -57,25 +57,30 @@ bool ParametriInterni::eventFilter(QObject* watched, QEvent* event)
 
 void ParametriInterni::Status()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("W"), QString());
     QLineEdit* const tensioni[] = {m_ui.parameters_0, m_ui.parameters_1, m_ui.parameters_2};
     for (QLineEdit* box : tensioni)
         box->setText(TextForms::formatText(m_link.Leggi_Risposta(), u"00.00"));
-    m_link.Abilita_Comandi();
 }
 
 void ParametriInterni::ReadSt()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Svuota_Buffer();
     m_link.Invia_Comando(QStringLiteral("O"), QString());
     StatoCasella::imposta(m_ui.data_logging, m_link.Leggi_Risposta());
-    m_link.Abilita_Comandi();
 }
 
 void ParametriInterni::data_logging_MouseDown()
 {
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("o"),
                          InterruttoriLogger::opposto(m_ui.data_logging) + QLatin1Char(','));
     m_link.Attendi(50);
@@ -84,6 +89,9 @@ void ParametriInterni::data_logging_MouseDown()
 
 void ParametriInterni::PLUVIOMETRO_MouseDown()
 {
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("u"),
                          InterruttoriLogger::opposto(m_ui.PLUVIOMETRO) + QLatin1Char(','));
     m_link.Attendi(50);
@@ -93,11 +101,12 @@ void ParametriInterni::PLUVIOMETRO_MouseDown()
 
 void ParametriInterni::mmpioggialeggi()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("<"), QString());
     m_ui.mmpioggia->setText(senzaSpazi(m_link.Leggi_Risposta()));
     FieldColours::setColour(m_ui.mmpioggia, FieldColours::ToRead);
-    m_link.Abilita_Comandi();
 }
 
 void ParametriInterni::mmpioggiatastoscrivi()
@@ -113,22 +122,24 @@ void ParametriInterni::mmpioggiatastoscrivi()
         m_ui.mmpioggia->setFocus();
         return;
     }
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral(">"), valore + QLatin1Char(','));
     mmpioggialeggi();
-    m_link.Abilita_Comandi();
 }
 
 void ParametriInterni::Resetta()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     const Dialogs::Answer risposta = m_dialogs.message(
         QStringLiteral("Attenzione"),
         QStringLiteral("Vuoi veramente resettare il datalogger?\r\nTu perderai tutti i dati"),
         Dialogs::Icon::Critical, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
     if (risposta == Dialogs::Answer::Yes)
         resetEdRilettura();
-    m_link.Abilita_Comandi();
 }
 
 void ParametriInterni::resetEdRilettura()

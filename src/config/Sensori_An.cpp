@@ -57,7 +57,9 @@ Sensori_An::~Sensori_An() = default;
 
 void Sensori_An::Leggi_prop(int m)
 {
-    Operazione operazione(*this);
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     leggi(m);
 }
 
@@ -67,7 +69,7 @@ void Sensori_An::leggi(int m)
     for (QLineEdit* nome : NomeCanali)
         nome->setText(NonAttivo);
     const int n = canali(m);
-    for (int p = 0; p < n && !chiusa(); ++p) {
+    for (int p = 0; p < n; ++p) {
         m_link.Invia_Comando(QStringLiteral("R"), canale(m, p) + QLatin1Char(','));
         const QStringList campi = ReplyFields::read(m_link, 5);
         NomeCanali[p]->setText(campi[0]);
@@ -98,14 +100,16 @@ bool Sensori_An::senzaVirgole(int n) const
 
 void Sensori_An::ScriviProp(int m)
 {
-    Operazione operazione(*this);
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     abilitaPulsanti(false);
     const int n = canali(m);
     if (!senzaVirgole(n)) {
         abilitaPulsanti(true);
         return;
     }
-    for (int p = 0; p < n && !chiusa(); ++p) {
+    for (int p = 0; p < n; ++p) {
         const int voce = Righe * m + p;
         m_proprieta.Zero_Volt[voce] = TextForms::value(CA[p]->text());
         m_proprieta.FS_Volt[voce] = TextForms::value(CB[p]->text());

@@ -62,15 +62,18 @@ TempiAcquisizione::TempiAcquisizione(Ui::Form1& ui, Modulo1& link, Dialogs& dial
 
 void TempiAcquisizione::Command2()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("C"), QStringLiteral(","));
     ReplyFields::show(m_conversione, ReplyFields::read(m_link, 3), FieldColours::Confirmed);
-    m_link.Abilita_Comandi();
 }
 
 void TempiAcquisizione::Command1()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     if (intervalloValido()) {
         ReplyFields::colour(m_conversione, FieldColours::Confirmed);
         const QString v = QStringLiteral(",");
@@ -82,7 +85,6 @@ void TempiAcquisizione::Command1()
                           Dialogs::Icon::Information);
         m_dialogs.beep();
     }
-    m_link.Abilita_Comandi();
 }
 
 bool TempiAcquisizione::intervalloValido()
@@ -106,15 +108,18 @@ bool TempiAcquisizione::intervalloValido()
 
 void TempiAcquisizione::preacc()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("E"), QStringLiteral(","));
     ReplyFields::show({m_ui.preaccensione}, ReplyFields::read(m_link, 1), FieldColours::Confirmed);
-    m_link.Abilita_Comandi();
 }
 
 void TempiAcquisizione::impostapreacc()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     QLineEdit* casella = m_ui.preaccensione;
     if (valore(casella) > MassimaPreaccensione) {
         m_dialogs.message(QStringLiteral("Attenzione"), QString::fromUtf8(MessaggioPreaccensione),
@@ -132,5 +137,4 @@ void TempiAcquisizione::impostapreacc()
         FieldColours::setColour(casella, FieldColours::Confirmed);
         m_link.Invia_Comando(QStringLiteral("e"), testo + QLatin1Char(','));
     }
-    m_link.Abilita_Comandi();
 }

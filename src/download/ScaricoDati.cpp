@@ -35,6 +35,10 @@ ScaricoDati::ScaricoDati(Ui::Form1& ui, Modulo1& link, Dialogs& dialogs,
 {
     connect(m_ui.Acquisisci, &QPushButton::clicked, this, &ScaricoDati::Acquisisci);
     connect(m_ui.Acquisisci_Temp, &QPushButton::clicked, this, &ScaricoDati::Acquisisci_Temp);
+    // Pressed while the dump is read: the reading stops at once and the
+    // complete records are kept as for a broken line.
+    connect(m_ui.AnnullaScarico, &QPushButton::clicked, this,
+            [this] { m_link.guardia().annulla(); });
 }
 
 void ScaricoDati::Acquisisci()
@@ -78,7 +82,9 @@ QStringList ScaricoDati::descrizione(const Genere& genere) const
 
 void ScaricoDati::scarica(const Genere& genere)
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     QLineEdit* nomeFile = m_ui.Nome_File_Dati;
     FieldColours::setBackground(nomeFile, Giallo);
 
@@ -93,14 +99,12 @@ void ScaricoDati::scarica(const Genere& genere)
         m_dialogs.message(QStringLiteral("Attenzione"), QStringLiteral("Nome ") + nomeFile->text() +
                                                             QStringLiteral(" non valido"));
         nomeFile->clear();
-        m_link.Abilita_Comandi();
         return;
     }
     FileDestinazione destinazione(percorso);
     if (cartella.trimmed().isEmpty() || !destinazione.apri()) {
         m_dialogs.message(QStringLiteral("Attenzione"),
                           QStringLiteral("Dispositivo non presente!"));
-        m_link.Abilita_Comandi();
         return;
     }
 
@@ -111,12 +115,15 @@ void ScaricoDati::scarica(const Genere& genere)
     m_link.Invia_Comando(genere.comando, QString());
     nomeFile->setText(genere.attesa);
 
+    m_ui.AnnullaScarico->setEnabled(true);
     LetturaMemoria lettura(m_link);
     const LetturaMemoria::Esito esito = lettura.leggi(
         [&](const QString& r) { return converti(genere, r); }, [&] { return conEventi(genere); },
         [&](int percento) {
             m_ui.Text1->setText(TextForms::signedText(percento) + QStringLiteral(" %"));
         });
+    m_ui.AnnullaScarico->setEnabled(false);
+    const bool annullato = m_link.guardia().annullata();
     if (!m_link.ModoTCP)
         porta.setInputLen(bloccoPrecedente);
 
@@ -134,10 +141,14 @@ void ScaricoDati::scarica(const Genere& genere)
         } else {
             destinazione.annulla();
         }
-        segnalaInterruzione(salvato, esito.registrazioni.size(), esito.record, esito.contiRicevuti);
+        segnalaInterruzione(salvato, esito.registrazioni.size(), esito.record, esito.contiRicevuti,
+                            annullato);
+        // The rest of a cancelled dump may still be on its way: what came
+        // while the message was read is dropped.
+        if (annullato)
+            m_link.Svuota_Buffer();
         nomeFile->setText(salvato);
         FieldColours::setColour(nomeFile, FieldColours::ToRead);
-        m_link.Abilita_Comandi();
         return;
     }
 
@@ -163,7 +174,6 @@ void ScaricoDati::scarica(const Genere& genere)
                           Dialogs::Icon::Warning);
         nomeFile->setText(salvato);
         FieldColours::setColour(nomeFile, FieldColours::ToRead);
-        m_link.Abilita_Comandi();
         return;
     }
 
@@ -176,14 +186,15 @@ void ScaricoDati::scarica(const Genere& genere)
     m_ui.Acquisisci_Temp->setEnabled(true);
     m_link.Attendi(100);
     nomeFile->setText(nome);
-    m_link.Abilita_Comandi();
 }
 
 void ScaricoDati::segnalaInterruzione(const QString& salvato, qint64 salvate, qint64 annunciate,
-                                      bool contiRicevuti)
+                                      bool contiRicevuti, bool annullato)
 {
     QString testo;
-    if (m_link.ErroreLink()) {
+    if (annullato) {
+        testo = QStringLiteral("Scaricamento interrotto: annullato dall'utente.");
+    } else if (m_link.ErroreLink()) {
         testo = QStringLiteral("Scaricamento interrotto.\n") + m_link.TestoLinkPerso();
         m_link.LinkPersoSegnalato();
     } else {

@@ -21,8 +21,9 @@ class Form1;
 //
 // Both share one course: lock the device controls, name and create the file,
 // send the command, read the dump, write the file, unlock. A download the
-// logger or the line cuts short keeps its complete records in a file of
-// their own and never replaces a file already there.
+// logger or the line cuts short, or the user cancels ("Annulla"), keeps its
+// complete records in a file of their own and never replaces a file already
+// there.
 class ScaricoDati : public QObject
 {
     Q_OBJECT
@@ -55,7 +56,7 @@ private:
     bool conEventi(const Genere& genere) const;
     QStringList descrizione(const Genere& genere) const;
     void segnalaInterruzione(const QString& salvato, qint64 salvate, qint64 annunciate,
-                             bool contiRicevuti);
+                             bool contiRicevuti, bool annullato);
 
     Ui::Form1& m_ui;
     Modulo1& m_link;

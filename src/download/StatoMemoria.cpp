@@ -14,7 +14,9 @@ StatoMemoria::StatoMemoria(Ui::Form1& ui, Modulo1& link, Dialogs& dialogs, QObje
 
 void StatoMemoria::Aggiorna_acq()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     // The logger reports no memory figures while multiplexer 0 has no channel.
     m_link.Invia_Comando(QStringLiteral("H"), QStringLiteral("0,"));
     const QString canali = m_link.Leggi_Risposta();
@@ -30,12 +32,13 @@ void StatoMemoria::Aggiorna_acq()
                           QStringLiteral("Seleziona almeno un canale!"), Dialogs::Icon::Information,
                           Dialogs::Buttons::Ok);
     }
-    m_link.Abilita_Comandi();
 }
 
 void StatoMemoria::Azzera_memoria()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     const Dialogs::Answer risposta = m_dialogs.message(
         QStringLiteral("Attenzione"),
         QStringLiteral("Vuoi veramente canncellare la memoria?\r\nTutti i dati saranno persi."),
@@ -46,5 +49,4 @@ void StatoMemoria::Azzera_memoria()
         m_link.Attendi(20);
         Aggiorna_acq();
     }
-    m_link.Abilita_Comandi();
 }

@@ -17,11 +17,13 @@ public:
 
     // A pause that lasts more than the given seconds: the window repaints but
     // takes no user input, and no CPU is used while it waits.
-    virtual void pause(double seconds) = 0;
+    //
+    // Both waits return false, at once, when the application is quitting.
+    virtual bool pause(double seconds) = 0;
 
     // A receive wait: processes events and returns as soon as the transport
     // holds more than `seen` pending bytes, reports a change (new input, a
     // failure), or the deadline (in now() seconds) passes. Time always moves
     // on by at least a moment, even for a deadline already past.
-    virtual void waitForInput(double deadline, LinkTransport& transport, qint64 seen) = 0;
+    virtual bool waitForInput(double deadline, LinkTransport& transport, qint64 seen) = 0;
 };

@@ -88,22 +88,26 @@ void HardwareSerialPort::applyLines()
         return;
     // A pseudo-terminal has no modem lines: the ioctl fails with
     // "Inappropriate ioctl", which is no fault of the link.
+    m_richiestaPropria = true;
     m_port.setDataTerminalReady(m_dtr);
     m_port.setRequestToSend(m_rts);
+    m_richiestaPropria = false;
     if (m_port.error() != QSerialPort::NoError)
         m_port.clearError();
 }
 
 bool HardwareSerialPort::open()
 {
-    m_failed = false;
-    m_error.clear();
     m_kept.clear();
+    // A failed line stays failed until it really opens again, so the next
+    // command tries once more (the cable may be back by then).
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_error = m_port.errorString();
         m_port.clearError();
         return false;
     }
+    m_failed = false;
+    m_error.clear();
     applyLines();
     return true;
 }
@@ -137,7 +141,9 @@ void HardwareSerialPort::discardInput()
     m_kept.clear();
     if (m_port.isOpen()) {
         m_port.readAll();
+        m_richiestaPropria = true;
         m_port.clear(QSerialPort::Input);
+        m_richiestaPropria = false;
         if (m_port.error() != QSerialPort::NoError)
             m_port.clearError();
     }
@@ -160,10 +166,7 @@ bool HardwareSerialPort::output(const QByteArray& bytes)
 
 void HardwareSerialPort::onError(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError || !m_port.isOpen())
-        return;
-    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError &&
-        error != QSerialPort::WriteError)
+    if (error == QSerialPort::NoError || !m_port.isOpen() || m_richiestaPropria)
         return;
     m_kept += m_port.readAll();
     m_failed = true;

@@ -9,7 +9,10 @@
 //
 // When the other end hangs up (cable or USB adapter pulled) QSerialPort keeps
 // signalling read errors at full CPU: the port is closed at the first one,
-// what had arrived is kept for reading, and the port reports failed().
+// what had arrived is kept for reading, and the port reports failed(). Any
+// error of an open port counts, whatever its kind (a USB adapter removed is
+// reported differently by different systems), except those of the port's own
+// line and flush requests that a pseudo-terminal cannot honour.
 class HardwareSerialPort : public SerialPort
 {
     Q_OBJECT
@@ -54,6 +57,8 @@ private:
     bool m_dtr = false;
     bool m_rts = false;
     bool m_failed = false;
+    // Inside a request whose refusal is no fault of the line.
+    bool m_richiestaPropria = false;
     QString m_error;
     QByteArray m_kept; // what had arrived when the line failed
 };

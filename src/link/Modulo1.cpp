@@ -1,6 +1,7 @@
 #include "link/Modulo1.h"
 
 #include "common/Dialogs.h"
+#include "link/CicloAttesa.h"
 #include "link/Clock.h"
 #include "link/SerialPort.h"
 #include "link/TcpClient.h"
@@ -23,8 +24,9 @@ constexpr qsizetype SogliaCompattazione = 64 * 1024;
 } // namespace
 
 Modulo1::Modulo1(SerialPort& port, TcpClient& tcp, Clock& clock, Dialogs& dialogs)
-    : m_port(port), m_tcp(tcp), m_clock(clock), m_dialogs(dialogs)
+    : m_port(port), m_tcp(tcp), m_clock(clock), m_dialogs(dialogs), m_guardia(dialogs)
 {
+    m_guardia.impostaFine([this] { AvvisaLinkPerso(); });
 }
 
 QString Modulo1::BufferRicezione() const
@@ -46,22 +48,28 @@ int Modulo1::Cerca_Datalogger(int porta)
         return 0;
     }
 
+    azzeraStato();
+    PortaAperta = true;
     // The logger needs time after DTR rises before it listens.
-    m_clock.pause(AssestamentoSonda);
+    if (!pausa(AssestamentoSonda))
+        return 0;
 
     m_port.discardInput();
     m_port.output(QByteArrayLiteral("V"));
     const double t1 = m_clock.now();
-    while (m_port.bytesPending() < 2 && m_clock.now() - t1 <= FinestraSonda && !m_port.failed())
-        m_clock.waitForInput(t1 + FinestraSonda + Istante, m_port, m_port.bytesPending());
+    // A port closed or failed meanwhile ends the window: nothing more can come.
+    while (m_port.bytesPending() < 2 && m_clock.now() - t1 <= FinestraSonda && m_port.isOpen() &&
+           !m_port.failed()) {
+        if (!attendiIngresso(t1 + FinestraSonda + Istante, m_port, m_port.bytesPending()))
+            return 0;
+    }
 
     const bool trovato = !m_port.input().isEmpty();
     m_port.discardInput();
-    PortaAperta = true;
 
     const double trascorso = m_clock.now() - t1;
-    if (trascorso < CodaSonda)
-        m_clock.pause(CodaSonda - trascorso);
+    if (trascorso < CodaSonda && !pausa(CodaSonda - trascorso))
+        return 0;
     return trovato ? 1 : 0;
 }
 
@@ -70,6 +78,10 @@ bool Modulo1::Invia_Comando(const QString& comando, const QString& parametri)
     azzeraStato();
     m_buffer.clear();
     m_lettura = 0;
+    ++m_versione;
+    // A cancelled operation or an ending program sends nothing more.
+    if (interrotto())
+        return false;
 
     if (ModoTCP) {
         const bool inviato = m_tcp.SendData((comando + parametri).toLatin1());
@@ -79,12 +91,22 @@ bool Modulo1::Invia_Comando(const QString& comando, const QString& parametri)
     }
 
     apriSeChiusa();
+    // After a port failure (cable pulled, adapter unplugged) the port closed
+    // itself: the next command opens it again, so the technician can plug
+    // the cable back and go on without restarting the program.
+    if (!m_port.isOpen() && m_port.failed() && !m_port.open()) {
+        segnaErrore();
+        return false;
+    }
     svuotaIngresso();
     bool inviato = m_port.output(comando.toLatin1());
     const QByteArray testo = parametri.toLatin1();
     for (qsizetype i = 0; inviato && i < testo.size(); ++i) {
         inviato = m_port.output(testo.mid(i, 1));
-        Attendi(1);
+        if (inviato && !pausa(0.01)) {
+            chiudiSeChiusa();
+            return false;
+        }
     }
     if (!inviato)
         segnaErrore();
@@ -98,6 +120,12 @@ Modulo1::Esito Modulo1::ricevi(const std::function<qsizetype(qsizetype)>& cerca,
     RispostaCompleta = false;
     LinkTransport& trasporto = ModoTCP ? static_cast<LinkTransport&>(m_tcp) : m_port;
     qsizetype esaminato = m_lettura; // nothing before this holds the terminator
+    const quint64 versione = m_versione;
+    // A cancelled operation reads nothing more, even what already arrived.
+    if (interrotto()) {
+        RispostaCompleta = true;
+        return Esito::Errore;
+    }
     for (;;) {
         const bool linea = accoda();
         trovato = cerca(esaminato);
@@ -115,7 +143,17 @@ Modulo1::Esito Modulo1::ricevi(const std::function<qsizetype(qsizetype)>& cerca,
         }
         if (RispostaCompleta)
             return Esito::Trovato;
-        m_clock.waitForInput(inizio + TimeoutRisposta, trasporto, trasporto.bytesPending());
+        if (!attendiIngresso(inizio + TimeoutRisposta, trasporto, trasporto.bytesPending()))
+            return Esito::Errore;
+        if (m_versione != versione) {
+            // Something flushed or read the buffer during the wait: what is
+            // there now is no continuation of this reply.
+            RispostaCompleta = true;
+            m_erroreLink = true;
+            m_descrizioneErrore = QStringLiteral("Risposta perduta: ricezione svuotata durante "
+                                                 "l'attesa");
+            return Esito::Errore;
+        }
     }
 }
 
@@ -129,6 +167,7 @@ QString Modulo1::Leggi_Risposta()
     } else if (esito == Esito::Trovato) {
         UltimaRisposta = QString::fromLatin1(m_buffer.constData() + m_lettura, virgola - m_lettura);
         m_lettura = virgola + 1;
+        ++m_versione;
         if (m_lettura == m_buffer.size()) {
             m_buffer.clear();
             m_lettura = 0;
@@ -164,6 +203,7 @@ QString Modulo1::Leggi_Fino_A(const QString& marcatore)
         break;
     case Esito::Trovato:
         risultato = QString::fromLatin1(m_buffer.constData() + m_lettura, trovato - m_lettura);
+        ++m_versione;
         if (ModoTCP) {
             // The text before the marker stays in the buffer.
             m_buffer.truncate(trovato);
@@ -209,7 +249,10 @@ QString Modulo1::attendiConteggio(const QByteArray& testo, int n)
             m_timeout = true;
             break;
         }
-        m_clock.waitForInput(scadenza, m_port, m_port.bytesPending());
+        if (!attendiIngresso(scadenza, m_port, m_port.bytesPending())) {
+            UltimaRisposta.clear();
+            return UltimaRisposta;
+        }
     }
     if (portaInErrore()) {
         segnaErrore();
@@ -236,13 +279,53 @@ void Modulo1::svuotaIngresso()
     m_port.discardInput();
     m_buffer.clear();
     m_lettura = 0;
+    ++m_versione;
 }
 
 void Modulo1::Attendi(int centesimi)
 {
     if (ModoTCP)
         return;
-    m_clock.pause(centesimi / 100.0);
+    pausa(centesimi / 100.0);
+}
+
+bool Modulo1::Eventi()
+{
+    if (interrotto())
+        return false;
+    GuardiaOperazioni::Attesa attesa(m_guardia);
+    if (!CicloAttesa::turno())
+        m_guardia.segnaChiusura();
+    return !interrotto();
+}
+
+bool Modulo1::attendiIngresso(double scadenza, LinkTransport& trasporto, qint64 visti)
+{
+    if (interrotto())
+        return false;
+    GuardiaOperazioni::Attesa attesa(m_guardia);
+    if (!m_clock.waitForInput(scadenza, trasporto, visti))
+        m_guardia.segnaChiusura();
+    return !interrotto();
+}
+
+bool Modulo1::pausa(double secondi)
+{
+    if (interrotto())
+        return false;
+    GuardiaOperazioni::Attesa attesa(m_guardia);
+    if (!m_clock.pause(secondi))
+        m_guardia.segnaChiusura();
+    return !interrotto();
+}
+
+bool Modulo1::interrotto()
+{
+    if (!m_guardia.interrompere())
+        return false;
+    m_erroreLink = true;
+    m_descrizioneErrore = m_guardia.motivoInterruzione();
+    return true;
 }
 
 void Modulo1::Apri_Porta()
@@ -274,31 +357,10 @@ void Modulo1::Disconnetti_TCP()
     m_tcp.Disconnect();
 }
 
-void Modulo1::registraComandi(const QList<QWidget*>& comandi)
-{
-    m_comandi.clear();
-    for (QWidget* w : comandi)
-        m_comandi.append(w);
-}
-
-void Modulo1::Disabilita_Comandi()
-{
-    for (const QPointer<QWidget>& w : m_comandi)
-        if (w)
-            w->setEnabled(false);
-}
-
-void Modulo1::Abilita_Comandi()
-{
-    for (const QPointer<QWidget>& w : m_comandi)
-        if (w)
-            w->setEnabled(true);
-    AvvisaLinkPerso();
-}
-
 void Modulo1::AvvisaLinkPerso()
 {
-    if (!m_erroreLink || m_linkPersoSegnalato)
+    // A cancelled operation or the program ending lost no line.
+    if (!m_erroreLink || m_linkPersoSegnalato || m_guardia.interrompere())
         return;
     m_linkPersoSegnalato = true;
     m_dialogs.message(QStringLiteral("Attenzione"), TestoLinkPerso(), Dialogs::Icon::Warning);

@@ -1,22 +1,22 @@
 #pragma once
 
+#include "link/GuardiaOperazioni.h"
+
 #include <QByteArray>
-#include <QList>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
 class Clock;
 class Dialogs;
 class SerialPort;
+class LinkTransport;
 class TcpClient;
 
 // The link to the logger: its state and the primitives every operation uses
 // to talk to it (probe, send a command, read a reply field, read up to a
-// marker, flush, pause, open and close the port, the TCP path, and the lock of
-// the main window's device controls). One instance for the program.
+// marker, flush, pause, open and close the port, the TCP path) and the guard
+// through which every operation is entered. One instance for the program.
 //
 // Wire text is bytes: BufferRicezione holds them as received and replies are
 // turned into text with Latin-1, so every byte survives unchanged.
@@ -59,11 +59,12 @@ public:
     void Chiudi_Porta();
     void Connetti_TCP(const QString& host);
     void Disconnetti_TCP();
-    void Disabilita_Comandi();
-    void Abilita_Comandi();
 
-    // The main window's device controls that Disabilita_Comandi locks.
-    void registraComandi(const QList<QWidget*>& comandi);
+    // The one operation at a time, and the lock of the device controls.
+    GuardiaOperazioni& guardia() { return m_guardia; }
+    // Processes what is pending (a press of "Stop") as a wait of the running
+    // operation; false when it must stop (cancelled, the program ending).
+    bool Eventi();
 
     // True when the last receive since the latest Invia_Comando ended by a
     // time-out or a port error: callers reading a run of fields stop there.
@@ -77,7 +78,7 @@ public:
     // system's own text as a detail.
     QString TestoLinkPerso() const;
     // Tells the user once, in a box, that the line failed under the current
-    // operation; the end of every operation asks for it.
+    // operation; the end of every outermost operation asks for it.
     void AvvisaLinkPerso();
     // An operation that told the user of the lost link in its own message
     // says so, and the end of the operation does not tell it again.
@@ -106,6 +107,11 @@ private:
     bool accoda();
     bool portaInErrore();
     void segnaErrore();
+    // The clock's waits, as waits of the running operation: false when it
+    // was cancelled or the program is ending, which is then the link's error.
+    bool attendiIngresso(double scadenza, LinkTransport& trasporto, qint64 visti);
+    bool pausa(double secondi);
+    bool interrotto();
     void azzeraStato();
     QString attendiConteggio(const QByteArray& testo, int n);
 
@@ -113,12 +119,16 @@ private:
     TcpClient& m_tcp;
     Clock& m_clock;
     Dialogs& m_dialogs;
-    QList<QPointer<QWidget>> m_comandi;
+    GuardiaOperazioni m_guardia;
 
     // Received bytes; m_lettura is where the next field starts, so reading N
     // fields costs O(N) instead of cutting the front for every field.
     QByteArray m_buffer;
     qsizetype m_lettura = 0;
+    // Counts every flush and consumption of the buffer, so that a receive
+    // whose buffer changed under it during a wait ends as an error instead
+    // of reading from a position that no longer means anything.
+    quint64 m_versione = 0;
 
     bool m_timeout = false;
     bool m_erroreLink = false;

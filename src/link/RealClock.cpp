@@ -1,8 +1,8 @@
 #include "link/RealClock.h"
 
+#include "link/CicloAttesa.h"
 #include "link/LinkTransport.h"
 
-#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
@@ -18,7 +18,7 @@ double RealClock::now() const
     return m_timer.nsecsElapsed() / 1e9;
 }
 
-void RealClock::pause(double seconds)
+bool RealClock::pause(double seconds)
 {
     const double end = now() + seconds;
     // The bulk of the pause in an event loop that repaints but holds back
@@ -27,29 +27,34 @@ void RealClock::pause(double seconds)
     // asked time instead of a whole millisecond more.
     const int wholeMs = static_cast<int>(std::floor(seconds * 1000.0));
     if (wholeMs > 0) {
-        QEventLoop loop;
+        CicloAttesa ciclo(QEventLoop::ExcludeUserInputEvents);
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
         timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&timer, &QTimer::timeout, &ciclo, &CicloAttesa::sveglia);
         timer.start(wholeMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        const quint64 sveglie = CicloAttesa::sveglieGenerali();
+        if (!ciclo.esegui())
+            return false;
+        if (CicloAttesa::sveglieGenerali() != sveglie)
+            return true; // cut short: the operation was cancelled
     }
     for (double left = end - now(); left >= 0; left = end - now())
         QThread::usleep(static_cast<unsigned long>(left * 1e6) + 20);
+    return true;
 }
 
-void RealClock::waitForInput(double deadline, LinkTransport& transport, qint64 seen)
+bool RealClock::waitForInput(double deadline, LinkTransport& transport, qint64 seen)
 {
     if (transport.bytesPending() > seen)
-        return;
+        return true;
     const double left = deadline - now();
-    QEventLoop loop;
-    QObject::connect(&transport, &LinkTransport::inputChanged, &loop, &QEventLoop::quit);
+    CicloAttesa ciclo;
+    QObject::connect(&transport, &LinkTransport::inputChanged, &ciclo, &CicloAttesa::sveglia);
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &ciclo, &CicloAttesa::sveglia);
     timer.start(left > 0 ? static_cast<int>(std::ceil(left * 1000.0)) : 0);
-    loop.exec();
+    return ciclo.esegui();
 }

@@ -13,8 +13,8 @@ public:
     RealClock();
 
     double now() const override;
-    void pause(double seconds) override;
-    void waitForInput(double deadline, LinkTransport& transport, qint64 seen) override;
+    bool pause(double seconds) override;
+    bool waitForInput(double deadline, LinkTransport& transport, qint64 seen) override;
 
 private:
     QElapsedTimer m_timer;

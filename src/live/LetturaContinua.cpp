@@ -78,7 +78,9 @@ void LetturaContinua::leggi(int n, bool temperature)
 {
     if (n < 0 || n >= m_mux.size())
         return;
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     if (!temperature)
         m_link.Svuota_Buffer();
     for (int i = 0; i < Posizioni; ++i) {
@@ -105,7 +107,6 @@ void LetturaContinua::leggi(int n, bool temperature)
         m_continua[int(c)]->setText(temperature ? testoTemperatura(lettura)
                                                 : testoLettura(lettura, m_link.ModelloDatalogger));
     }
-    m_link.Abilita_Comandi();
 }
 
 void LetturaContinua::cmdApriMisuraContinua(int indice)
@@ -123,14 +124,18 @@ void LetturaContinua::cmdApriMisuraContinua(int indice)
 
 void LetturaContinua::registradasolo()
 {
-    m_link.Disabilita_Comandi();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Svuota_Buffer();
     m_link.Invia_Comando(QStringLiteral("^"), QString());
-    m_link.Abilita_Comandi();
 }
 
 void LetturaContinua::CONTAIMP()
 {
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("L"), QStringLiteral(","));
     m_ui.Text2->setText(m_link.Leggi_Risposta());
 }

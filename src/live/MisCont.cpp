@@ -11,9 +11,9 @@
 #include "ui_MisCont.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <cmath>
@@ -87,11 +87,14 @@ void MisCont::cmdChiudi()
 
 void MisCont::closeEvent(QCloseEvent* event)
 {
-    // Only "Chiudi" closes the window, and not while a run goes on.
-    if (m_inCorso)
+    // Not while its operation waits for the logger: it would go on with a
+    // window that is gone.
+    if (m_occupata) {
+        m_link.guardia().rifiutaChiusura();
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
 }
 
 void MisCont::cmdGraf()
@@ -129,6 +132,11 @@ void MisCont::cmdStart()
 {
     if (m_inCorso)
         return;
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
+    m_occupata = true;
+    const auto libera = qScopeGuard([this] { m_occupata = false; });
     avviso(QStringLiteral("Richiesta dati alla centralina..."));
     m_file = FileMisuraContinua();
 
@@ -171,11 +179,8 @@ void MisCont::cmdStart()
         return;
     }
 
-    QPointer<MisCont> vivo(this);
     m_inCorso = true;
     const Esito esito = esegui(canali);
-    if (!vivo)
-        return;
     m_inCorso = false;
     if (esito == Esito::Finito)
         fineNormale();
@@ -212,14 +217,13 @@ MisCont::Esito MisCont::esegui(int canali)
     }
     m_stop = false;
     m_ciclo = 1;
-    QPointer<MisCont> vivo(this);
     while (!m_stop) {
-        QCoreApplication::processEvents();
-        if (!vivo)
-            return Esito::Distrutto;
+        // "Stop" and the chart's buttons act here as well as in the waits.
+        if (!m_link.Eventi()) {
+            m_erroreCiclo = m_link.DescrizioneErrore();
+            return Esito::Fallito;
+        }
         const Esito esito = ciclo(canali);
-        if (!vivo)
-            return Esito::Distrutto;
         if (esito != Esito::Finito)
             return esito;
     }
@@ -228,7 +232,6 @@ MisCont::Esito MisCont::esegui(int canali)
 
 MisCont::Esito MisCont::ciclo(int canali)
 {
-    QPointer<MisCont> vivo(this);
     const int d = m_griglia.Rows() - 1;
     m_griglia.setTextMatrix(d, 0, testoDataOra(m_adesso()));
     if (!m_link.Invia_Comando(QStringLiteral("p"), QString::number(QualeMux) + QLatin1Char(','))) {
@@ -240,14 +243,10 @@ MisCont::Esito MisCont::ciclo(int canali)
         QString lettura = Timeout;
         if (!scaduto) {
             m_link.Leggi_Risposta(); // the channel position, not used
-            if (!vivo)
-                return Esito::Distrutto;
             // A port error (cable pulled) ends the run at once; a silent
             // logger is not waited for twice in the same pair.
             if (!m_link.ErroreLink() && !m_link.TimeoutAvvenuto())
                 lettura = m_link.Leggi_Risposta();
-            if (!vivo)
-                return Esito::Distrutto;
             if (m_link.ErroreLink()) {
                 m_erroreCiclo = m_link.TestoLinkPerso();
                 return Esito::Fallito;

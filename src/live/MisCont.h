@@ -26,7 +26,8 @@ class MisCont;
 //
 // The run loop lives inside cmdStart(): it keeps the window alive by
 // processing events at the top of every cycle and inside every receive wait,
-// which is how "Stop" and the chart's buttons act during a run.
+// which is how "Stop" and the chart's buttons act during a run. The window
+// does not close while its operation runs.
 class MisCont : public QWidget
 {
     Q_OBJECT
@@ -68,8 +69,7 @@ private:
     enum class Esito
     {
         Finito,
-        Fallito,
-        Distrutto
+        Fallito
     };
     QString sceltaFile();
     void preparaGriglia(int canali);
@@ -92,6 +92,8 @@ private:
 
     bool m_stop = false;
     bool m_inCorso = false;
+    // From the press of "Start" to the end of its operation, waits included.
+    bool m_occupata = false;
     int m_ciclo = 0;
     QString m_erroreCiclo;
 };

@@ -1,6 +1,7 @@
 #include "startup/Form1.h"
 
 #include "about/About.h"
+#include "common/BloccoComandi.h"
 #include "common/Dialogs.h"
 #include "common/FunzioniAvanzate.h"
 #include "common/SettingsFields.h"
@@ -54,7 +55,7 @@ Form1::Form1(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
                         ui.parameters_1, ui.Immediata});
     ui.FUNZIONI_AVANZATE->setChecked(m_funzioni.attive());
 
-    m_link.registraComandi(comandiBloccati());
+    m_link.guardia().impostaBlocco(BloccoComandi::di(comandiBloccati()));
     creaOperazioni();
 
     // Load: fixed size, centred on the screen, hidden until connected.
@@ -123,6 +124,9 @@ QList<QWidget*> Form1::comandiBloccati() const
 
 void Form1::PROVA_IN_SITO()
 {
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Invia_Comando(QStringLiteral("J"), QString());
     if (!m_prova)
         m_prova = new ProvaInSito(this);
@@ -152,8 +156,12 @@ void Form1::INFORMAZIONI()
 
 void Form1::RIPRISTINA_DA_ERRORI()
 {
+    // Not while an operation waits for its reply: that would be flushed from
+    // under it. At its end the guard releases the controls anyway.
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_link.Svuota_Buffer();
-    m_link.Abilita_Comandi();
 }
 
 void Form1::FUNZIONI_AVANZATE(bool attive)
@@ -264,6 +272,12 @@ void Form1::mostraFinestra()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // Not in the middle of an operation: a channel-count write cut between
+    // its erase and its counts would leave the logger erased with old counts.
+    if (!m_link.guardia().chiusuraConsentita()) {
+        event->ignore();
+        return;
+    }
     esci();
     event->accept();
 }
@@ -275,9 +289,12 @@ void Form1::esci()
         return;
     m_uscitaFatta = true;
 
-    m_link.Attendi(100);
-    if (ui.data_logging->isChecked() && ui.Immediata->isChecked())
-        m_link.Invia_Comando(QStringLiteral("d"), QStringLiteral("0,0,0,0,0,"));
+    {
+        const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+        m_link.Attendi(100);
+        if (operazione && ui.data_logging->isChecked() && ui.Immediata->isChecked())
+            m_link.Invia_Comando(QStringLiteral("d"), QStringLiteral("0,0,0,0,0,"));
+    }
     m_link.Chiudi_Porta();
     if (m_link.ModoTCP)
         m_link.Disconnetti_TCP();

@@ -54,7 +54,7 @@ public:
     LetturaContinua* lettura = nullptr;
     FinestreSensori* sensori = nullptr;
 
-    // The device controls that Disabilita_Comandi locks, in the link's order.
+    // The device controls locked while an operation runs.
     QList<QWidget*> comandiBloccati() const;
 
     // Menu commands.

@@ -145,14 +145,16 @@ void Form2::esclusivo(void (Form2::*azione)())
 {
     // The receive waits process events, so a second press would start a
     // second sequence on the same port.
-    if (m_occupato || m_chiuso)
+    if (m_occupato)
+        return;
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
         return;
     m_occupato = true;
     abilitaPulsanti(false);
     (this->*azione)();
     m_occupato = false;
-    if (!m_chiuso)
-        abilitaPulsanti(true);
+    abilitaPulsanti(true);
 }
 
 void Form2::abilitaPulsanti(bool abilita)
@@ -202,8 +204,6 @@ void Form2::connetti()
     salvaPorta(porta);
 
     const bool trovato = m_link.Cerca_Datalogger(porta) == 1;
-    if (m_chiuso)
-        return;
     if (!trovato) {
         stato(QStringLiteral("Datalogger non trovato, controllare la connessione"));
         m_link.Chiudi_Porta();
@@ -220,7 +220,7 @@ void Form2::recuperaParametri()
     stato(QStringLiteral("Recupero dei parametri interni"));
     SequenzaConnessione sequenza(
         m_link, m_principale, [this](const QString& testo) { stato(testo); },
-        [this] { return m_chiuso; });
+        [this] { return m_link.guardia().interrompere(); });
     using S = ConnectionSteps;
     QList<SequenzaConnessione::Passo> passi{
         {&S::leggicanali, QStringLiteral("Informazione sensori: OK"), Pausa},
@@ -260,8 +260,6 @@ void Form2::resetta()
     m_link.NumeroPorta = porta;
     stato(QStringLiteral("Connessione su COM%1").arg(porta));
     m_link.Cerca_Datalogger(porta);
-    if (m_chiuso)
-        return;
     const Dialogs::Answer risposta =
         m_dialogs.message(QStringLiteral("Attenzione"),
                           QStringLiteral("Vuoi veramente resettare il datalogger?\r\n"
@@ -274,8 +272,7 @@ void Form2::resetta()
         m_link.Attendi(50);
     }
     m_link.Chiudi_Porta();
-    if (!m_chiuso)
-        connetti();
+    connetti();
 }
 
 void Form2::passoPasso()
@@ -289,8 +286,6 @@ void Form2::passoPasso()
     stato(QStringLiteral("Connection on COM%1").arg(porta));
     salvaPorta(porta);
     const bool trovato = m_link.Cerca_Datalogger(porta) == 1;
-    if (m_chiuso)
-        return;
     if (!trovato) {
         stato(QStringLiteral("Vantrix not found. Try to check if it is on and the connection"));
         m_link.Chiudi_Porta();
@@ -303,7 +298,7 @@ void Form2::passoPasso()
 
 void Form2::Command2()
 {
-    if (m_occupato || m_chiuso)
+    if (m_occupato)
         return;
     const bool viaInternet = ui.chkTCP->isChecked();
     m_link.ModoTCP = viaInternet;
@@ -337,11 +332,12 @@ void Form2::mostraSegnapostoRemoto(bool viaInternet)
 
 void Form2::closeEvent(QCloseEvent* event)
 {
+    // Not while a sequence waits for the logger: it would go on filling a main
+    // window with the program ending under it.
     if (m_occupato) {
-        // A sequence is waiting for the logger: closing the port makes its
-        // remaining reads fail at once instead of waiting out their time-outs.
-        m_chiuso = true;
-        m_link.Chiudi_Porta();
+        m_link.guardia().rifiutaChiusura();
+        event->ignore();
+        return;
     }
     if (m_segnaposto)
         m_segnaposto->deleteLater();

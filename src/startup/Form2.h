@@ -73,7 +73,6 @@ private:
     ConnectionSteps& m_principale;
     QString m_cartella;
     bool m_occupato = false;
-    bool m_chiuso = false;
     std::function<QDate()> m_oggi;
     std::function<void()> m_apriModem;
     std::function<void()> m_apriInternet;

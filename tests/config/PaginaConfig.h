@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FinestraProva.h"
+#include "common/BloccoComandi.h"
 #include "common/FieldColours.h"
 
 #include <QTest>
@@ -11,7 +12,7 @@
 // the link, so a test can see them locked and released.
 struct PaginaConfig : FinestraProva
 {
-    PaginaConfig() { link.registraComandi(comandiBloccati()); }
+    PaginaConfig() { link.guardia().impostaBlocco(BloccoComandi::di(comandiBloccati())); }
 
     QList<QWidget*> comandiBloccati() const
     {

@@ -1,4 +1,5 @@
 #include "FinestraProva.h"
+#include "common/BloccoComandi.h"
 #include "common/FieldColours.h"
 #include "config/CanaliMux.h"
 #include "download/StatoMemoria.h"
@@ -45,7 +46,7 @@ private slots:
         f = std::make_unique<FinestraProva>();
         memoria = std::make_unique<StatoMemoria>(f->ui, f->link, f->dialogs);
         canali = std::make_unique<CanaliMux>(f->ui, f->link, f->dialogs, *memoria);
-        f->link.registraComandi({f->ui.leggicanali, f->ui.Scrivicanali});
+        f->link.guardia().impostaBlocco(BloccoComandi::di({f->ui.leggicanali, f->ui.Scrivicanali}));
     }
 
     void boxesStartInTheirPalerDesignColour()

@@ -1,4 +1,5 @@
 #include "PaginaConfig.h"
+#include "common/BloccoComandi.h"
 #include "config/Allarmi_An.h"
 #include "config/FinestreSensori.h"
 #include "config/Sensori_An.h"
@@ -41,7 +42,8 @@ private slots:
     void init()
     {
         pagina = std::make_unique<PaginaConfig>();
-        pagina->link.registraComandi({pulsante(true), pulsante(false), pagina->ui.LEGGI_GSM});
+        pagina->link.guardia().impostaBlocco(
+            BloccoComandi::di({pulsante(true), pulsante(false), pagina->ui.LEGGI_GSM}));
         finestre = std::make_unique<FinestreSensori>(pagina->ui, &pagina->finestra, pagina->link,
                                                      pagina->dialogs, proprieta);
         pagina->finestra.show();
@@ -154,18 +156,20 @@ private slots:
                  QStringLiteral("Da Leggere"));
     }
 
-    void closingDuringAReadStopsAfterTheCurrentChannel_data() { everyOpeningIsAFreshWindow_data(); }
+    void closingDuringAReadIsRefused_data() { everyOpeningIsAFreshWindow_data(); }
 
-    void closingDuringAReadStopsAfterTheCurrentChannel()
+    void closingDuringAReadIsRefused()
     {
         QFETCH(bool, sensori);
-        pagina->ui.MUX_0->setText("3");
+        pagina->ui.MUX_0->setText("2");
         pulsante(sensori)->click();
         QPointer<FinestraCanali> finestra = aperta(sensori);
         const int campi = sensori ? 5 : 3;
-        pagina->port.replyTo(sensori ? "R 0," : "J 0,", QByteArray(campi, ',').replace(",", "1,"));
+        const QByteArray risposta = QByteArray(campi, ',').replace(",", "1,");
+        pagina->port.replyTo(sensori ? "R 0," : "J 0,", risposta, 1.0);
+        pagina->port.replyTo(sensori ? "R 1," : "J 1,", risposta);
         // The user closes the window while the first channel's reply is awaited.
-        pagina->clock.scheduleIn(0.001, [&] {
+        pagina->clock.scheduleIn(0.5, [&] {
             finestra->close();
             eliminaChiuse(); // the main loop would get to it while we wait
         });
@@ -175,9 +179,14 @@ private slots:
         else
             finestre->allarmi()->Leggi_all(0);
 
-        QCOMPARE(pagina->scritto(), QByteArray(sensori ? "R 0," : "J 0,"));
+        QVERIFY(finestra);
+        QVERIFY(finestra->isVisible());
+        QVERIFY(!pagina->finestra.isVisible());
+        QCOMPARE(pagina->scritto(), QByteArray(sensori ? "R 0,R 1," : "J 0,J 1,"));
+        QCOMPARE(pagina->dialogs.boxes().last().text, GuardiaOperazioni::testoChiusuraRifiutata());
+
+        QVERIFY(finestra->close());
         QVERIFY(pagina->finestra.isVisible());
-        QVERIFY(finestra); // still there while its operation ran
         eliminaChiuse();
         QVERIFY(!finestra);
     }

@@ -1,4 +1,5 @@
 #include "FinestraProva.h"
+#include "common/BloccoComandi.h"
 #include "common/FieldColours.h"
 #include "config/CanaliMux.h"
 #include "config/ParametriInterni.h"
@@ -32,7 +33,8 @@ private slots:
         canali = std::make_unique<CanaliMux>(f->ui, f->link, f->dialogs, *memoria);
         parametri =
             std::make_unique<ParametriInterni>(f->ui, f->link, f->dialogs, *memoria, *canali);
-        f->link.registraComandi({f->ui.Status, f->ui.ReadSt, f->ui.Resetta});
+        f->link.guardia().impostaBlocco(
+            BloccoComandi::di({f->ui.Status, f->ui.ReadSt, f->ui.Resetta}));
     }
 
     void voltagesShowTwoByTwoDigits_data()

@@ -1,4 +1,5 @@
 #include "FinestraProva.h"
+#include "common/BloccoComandi.h"
 #include "common/FieldColours.h"
 #include "download/ProprietaSensori.h"
 #include "download/ScaricoDati.h"
@@ -80,7 +81,8 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         scarico = std::make_unique<ScaricoDati>(f->ui, f->link, f->dialogs, *proprieta);
         scarico->setOrologioData([] { return QDateTime(QDate(2023, 12, 9), QTime(10, 15, 2)); });
-        f->link.registraComandi({f->ui.Acquisisci, f->ui.Acquisisci_Temp});
+        f->link.guardia().impostaBlocco(
+            BloccoComandi::di({f->ui.Acquisisci, f->ui.Acquisisci_Temp}));
         f->link.ModelloDatalogger = 1;
         f->ui.Nome_Centralina->setText("STAZ1");
         f->ui.Dir1->setText(dir->path());
@@ -257,29 +259,53 @@ private slots:
     // records go to a new file, the old file stays, the box says so.
     void interruptedDownload_data()
     {
-        QTest::addColumn<bool>("taglio"); // line failure, else silence
-        QTest::addColumn<int>("campi");   // fields that arrive
-        QTest::addColumn<int>("salvate"); // complete records kept, -1: nothing saved
-        QTest::newRow("silent on the first field") << false << 0 << -1;
-        QTest::newRow("silent after N") << false << 1 << -1;
-        QTest::newRow("silent after the counts") << false << 2 << 0;
-        QTest::newRow("silent inside record 2") << false << 2 + 8 + 3 << 1;
-        QTest::newRow("silent before the event count of record 2") << false << 2 + 8 + 7 << 1;
-        QTest::newRow("cable pulled inside record 3") << true << 2 + 16 + 1 << 2;
+        QTest::addColumn<QString>("guasto"); // after the fields: silence, the line fails,
+                                             // or the input is flushed and the rest comes
+        QTest::addColumn<int>("campi");      // fields that arrive
+        QTest::addColumn<int>("salvate");    // complete records kept, -1: nothing saved
+        QTest::addColumn<QString>("motivo"); // in the message
+        const QString silenzio = "il datalogger non risponde";
+        QTest::newRow("silent on the first field") << "silenzio" << 0 << -1 << silenzio;
+        QTest::newRow("silent after N") << "silenzio" << 1 << -1 << silenzio;
+        QTest::newRow("silent after the counts") << "silenzio" << 2 << 0 << silenzio;
+        QTest::newRow("silent inside record 2") << "silenzio" << 2 + 8 + 3 << 1 << silenzio;
+        QTest::newRow("silent before the event count of record 2")
+            << "silenzio" << 2 + 8 + 7 << 1 << silenzio;
+        QTest::newRow("cable pulled inside record 3")
+            << "cavo" << 2 + 16 + 1 << 2 << "Input/output error";
+        QTest::newRow("cancelled inside record 3")
+            << "annulla" << 2 + 16 + 1 << 2 << "annullato dall'utente";
+        QTest::newRow("input flushed inside record 2")
+            << "svuotato" << 2 + 8 + 3 << 1 << "Risposta perduta";
     }
     void interruptedDownload()
     {
-        QFETCH(bool, taglio);
+        QFETCH(QString, guasto);
         QFETCH(int, campi);
         QFETCH(int, salvate);
+        QFETCH(QString, motivo);
         f->ui.PLUVIOMETRO->setChecked(true);
         scrivi(sens(), "scaricato stamattina");
         const QList<QByteArray> tutti =
             dump(3, 1, {rec(9, {"2500", "1"}), rec(10, {"2501", "2"}), rec(11, {"2502", "3"})})
                 .split(',');
         f->port.replyTo("A", tutti.mid(0, campi).join(',') + (campi ? "," : ""));
-        if (taglio)
+        if (guasto == "cavo")
             f->clock.scheduleIn(1, [&] { f->port.injectError("Input/output error"); });
+        if (guasto == "annulla")
+            f->clock.scheduleIn(1, [&] {
+                QVERIFY(f->ui.AnnullaScarico->isEnabled());
+                f->ui.AnnullaScarico->click();
+            });
+        if (guasto == "svuotato") {
+            // Half a field, then the flush, then the rest of the dump: no
+            // field may be stitched together across the flush.
+            f->port.feedIn(0.5, "250");
+            f->clock.scheduleIn(1, [&] {
+                f->link.Svuota_Buffer();
+                f->port.feed("3," + tutti.mid(campi + 1).join(','));
+            });
+        }
 
         scarico->Acquisisci();
 
@@ -288,14 +314,12 @@ private slots:
         const ScriptedDialogs::Box box = f->dialogs.boxes().first();
         QCOMPARE(box.title, "Attenzione");
         QCOMPARE(box.buttons, Dialogs::Buttons::Ok);
+        QVERIFY2(box.text.startsWith("Scaricamento interrotto"), qPrintable(box.text));
+        QVERIFY2(box.text.contains(motivo), qPrintable(box.text));
         // A pulled cable is named as a lost link, with the system's text as a
         // detail; one box, not a second one when the operation ends.
-        QVERIFY2(box.text.startsWith(taglio
-                                         ? "Scaricamento interrotto.\nCollegamento con il "
-                                           "datalogger perso (cavo scollegato"
-                                         : "Scaricamento interrotto: il datalogger non risponde."),
-                 qPrintable(box.text));
-        QCOMPARE(box.text.contains("Dettaglio: Input/output error"), taglio);
+        QCOMPARE(box.text.contains("Collegamento con il datalogger perso (cavo scollegato"),
+                 guasto == "cavo" || guasto == "svuotato");
         const QString aParte = percorso("STAZ1_09_12_23_SENS_INTERROTTO.txt");
         if (salvate < 0) {
             QCOMPARE(elenco(), QStringList{"STAZ1_09_12_23_SENS.txt"});
@@ -317,6 +341,7 @@ private slots:
             QCOMPARE(f->ui.Nome_File_Dati->text(), aParte);
         }
         QCOMPARE(FieldColours::colourOf(f->ui.Nome_File_Dati), FieldColours::ToRead);
+        QVERIFY(!f->ui.AnnullaScarico->isEnabled());
         QVERIFY(f->ui.Acquisisci->isEnabled());
         QVERIFY(f->ui.Acquisisci_Temp->isEnabled());
     }

@@ -18,7 +18,8 @@ QByteArray dieci(const QByteArray& testo)
 } // namespace
 
 // Both downloads over a real serial port (a pseudo-terminal) from the logger
-// simulator: the files must be exactly what its memory predicts.
+// simulator: the files must be exactly what its memory predicts, also when
+// the user cancels or the line is pulled (and then plugged back).
 class TestScaricoDatiE2E : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,42 @@ class TestScaricoDatiE2E : public QObject
         }
         return out;
     }
+
+    // The download page of a main window on the simulator's link.
+    struct Pagina
+    {
+        QMainWindow finestra;
+        Ui::Form1 ui;
+        ProprietaSensori proprieta;
+        std::unique_ptr<ScaricoDati> scarico;
+
+        Pagina(SimulatorLink& e2e)
+        {
+            ui.setupUi(&finestra);
+            scarico = std::make_unique<ScaricoDati>(ui, e2e.link(), e2e.dialogs(), proprieta);
+            scarico->setOrologioData([] { return QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0)); });
+            ui.Nome_Centralina->setText("DIGA_NORD");
+            ui.Dir1->setText(e2e.folder());
+            ui.TipoF_0->setChecked(true);
+            ui.PLUVIOMETRO->setChecked(false);
+            e2e.link().ModelloDatalogger = 1;
+        }
+    };
+
+    static QVector<LoggerModel::Record> memoria(SimulatorLink& e2e)
+    {
+        QVector<LoggerModel::Record> dati;
+        e2e.sim().withModel([&](LoggerModel& m) { dati = m.data; });
+        return dati;
+    }
+
+    static QStringList fileDati(const SimulatorLink& e2e)
+    {
+        return QDir(e2e.folder()).entryList({"*.txt"}, QDir::Files, QDir::Name);
+    }
+
+    // The records a kept file holds (the data lines after its 8 lines of header).
+    static int registrazioni(const QByteArray& file) { return int(file.count('\n')) - 8; }
 
 private slots:
     void bothFilesAsTheMemoryPredicts()
@@ -97,6 +134,85 @@ private slots:
         QCOMPARE(leggi(folder.filePath("DIGA_NORD_05_03_24_TEMP.txt")),
                  testa + "\r\n\r\n\r\n\r\n\r\n" + righe(temperature, true, false));
         QCOMPARE(ui.Nome_File_Dati->text(), "DIGA_NORD_05_03_24_TEMP.txt");
+    }
+
+    void cancelKeepsTheCompleteRecordsReceived()
+    {
+        LoggerSimulator::Options options;
+        options.records = 3000;
+        options.channels = 20;
+        SimulatorLink e2e(options);
+        QString error;
+        QVERIFY2(e2e.connect(&error), qPrintable(error));
+        Pagina pagina(e2e);
+        const QVector<LoggerModel::Record> dati = memoria(e2e);
+        // The user presses "Annulla" once a tenth has come.
+        connect(pagina.ui.Text1, &QLineEdit::textChanged, this, [&pagina](const QString& testo) {
+            if (testo.trimmed().section(' ', 0, 0).toInt() >= 10 &&
+                pagina.ui.AnnullaScarico->isEnabled())
+                pagina.ui.AnnullaScarico->click();
+        });
+
+        pagina.scarico->Acquisisci();
+
+        const QList<ScriptedDialogs::Box>& box = e2e.dialogs().boxes();
+        QCOMPARE(box.size(), 1);
+        QVERIFY2(box[0].text.startsWith("Scaricamento interrotto: annullato dall'utente."),
+                 qPrintable(box[0].text));
+        QCOMPARE(fileDati(e2e), QStringList{"DIGA_NORD_05_03_24_SENS_INTERROTTO.txt"});
+        const QByteArray tenuto =
+            leggi(QDir(e2e.folder()).filePath("DIGA_NORD_05_03_24_SENS_INTERROTTO.txt"));
+        const int k = registrazioni(tenuto);
+        QVERIFY2(k >= 300 && k < 3000, qPrintable(QString::number(k)));
+        QVERIFY(box[0].text.contains(QString("Salvate %1 registrazioni su 3000").arg(k)));
+        QVERIFY(tenuto.endsWith(righe(dati.mid(0, k), false, false)));
+        QVERIFY(pagina.ui.Acquisisci->isEnabled());
+        QVERIFY(!pagina.ui.AnnullaScarico->isEnabled());
+    }
+
+    void aPulledLineIsReopenedByTheNextOperation()
+    {
+        LoggerSimulator::Options options;
+        options.records = 40;
+        options.channels = 4;
+        SimulatorLink e2e(options);
+        QString error;
+        QVERIFY2(e2e.connect(&error), qPrintable(error));
+        Pagina pagina(e2e);
+        const QDir cartella(e2e.folder());
+        const QVector<LoggerModel::Record> prima = memoria(e2e);
+
+        // The line goes in the middle of record 4 (ten fields a record).
+        LoggerProtocol::Faults guasto;
+        guasto.hangupAfter = 2 + 3 * 10 + 5;
+        e2e.sim().setFaults(guasto);
+        pagina.scarico->Acquisisci();
+        QCOMPARE(e2e.dialogs().boxes().size(), 1);
+        QVERIFY2(e2e.dialogs().boxes()[0].text.contains("Collegamento con il datalogger perso"),
+                 qPrintable(e2e.dialogs().boxes()[0].text));
+        const QByteArray tenuto =
+            leggi(cartella.filePath("DIGA_NORD_05_03_24_SENS_INTERROTTO.txt"));
+        QCOMPARE(registrazioni(tenuto), 3);
+        QVERIFY(tenuto.endsWith(righe(prima.mid(0, 3), false, false)));
+        QVERIFY(!e2e.port().isOpen());
+
+        // Pressed again with nothing behind the device: a clear failure, at once.
+        e2e.sim().stop();
+        e2e.dialogs().clear();
+        pagina.scarico->Acquisisci();
+        QCOMPARE(e2e.dialogs().boxes().size(), 1);
+        QVERIFY(e2e.dialogs().boxes()[0].text.contains("Nessun dato salvato."));
+
+        // The cable is plugged back: the next download opens the port again.
+        QVERIFY2(e2e.restart(&error), qPrintable(error));
+        const QVector<LoggerModel::Record> dopo = memoria(e2e);
+        e2e.dialogs().clear();
+        pagina.scarico->Acquisisci();
+        QVERIFY2(e2e.dialogs().boxes().isEmpty(), qPrintable(e2e.dialogs().boxes().value(0).text));
+        QVERIFY(e2e.port().isOpen());
+        const QByteArray completo = leggi(cartella.filePath("DIGA_NORD_05_03_24_SENS.txt"));
+        QCOMPARE(registrazioni(completo), 40);
+        QVERIFY(completo.endsWith(righe(dopo, false, false)));
     }
 };
 

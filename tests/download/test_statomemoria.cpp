@@ -1,4 +1,5 @@
 #include "FinestraProva.h"
+#include "common/BloccoComandi.h"
 #include "download/StatoMemoria.h"
 #include "startup/ui_Form1.h"
 
@@ -25,7 +26,8 @@ private slots:
     {
         f = std::make_unique<FinestraProva>();
         memoria = std::make_unique<StatoMemoria>(f->ui, f->link, f->dialogs);
-        f->link.registraComandi({f->ui.Aggiorna_acq, f->ui.Azzera_memoria});
+        f->link.guardia().impostaBlocco(
+            BloccoComandi::di({f->ui.Aggiorna_acq, f->ui.Azzera_memoria}));
         boxesPrima();
     }
 

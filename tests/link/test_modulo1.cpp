@@ -4,7 +4,6 @@
 #include "VirtualClock.h"
 #include "link/Modulo1.h"
 
-#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -480,19 +479,6 @@ private slots:
         link->Connetti_TCP("nowhere");
         QCOMPARE(dialogs->boxes().size(), 1);
         QCOMPARE(dialogs->boxes()[0].text, QString("Host not found"));
-    }
-
-    void lockDisablesAndEnablesRegisteredControls()
-    {
-        QPushButton a("Leggi Identificativo"), b("Stato Memoria"), other("Leggi la Data Start");
-        link->registraComandi({&a, &b});
-        link->Disabilita_Comandi();
-        QVERIFY(!a.isEnabled());
-        QVERIFY(!b.isEnabled());
-        QVERIFY(other.isEnabled());
-        link->Abilita_Comandi();
-        QVERIFY(a.isEnabled());
-        QVERIFY(b.isEnabled());
     }
 
     void longRepliesReadFieldByField()

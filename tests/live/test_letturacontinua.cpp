@@ -1,4 +1,5 @@
 #include "FinestraProva.h"
+#include "common/BloccoComandi.h"
 #include "live/LetturaContinua.h"
 #include "live/MisCont.h"
 #include "live/TabellaGrafico.h"
@@ -95,7 +96,8 @@ private slots:
 
         f->finestra.findChild<QLineEdit*>(QStringLiteral("MUX_%1").arg(mux))->setText(channels);
         f->link.ModelloDatalogger = model;
-        f->link.registraComandi({f->ui.MISCONTINUA_0, f->ui.MISCONTINUA_TEMP_0});
+        f->link.guardia().impostaBlocco(
+            BloccoComandi::di({f->ui.MISCONTINUA_0, f->ui.MISCONTINUA_TEMP_0}));
         if (!reply.isEmpty())
             f->port.replyTo(written, reply, 0.5);
         bool lockedWhileReading = false;
@@ -153,7 +155,7 @@ private slots:
 
     void hiddenCommands()
     {
-        f->link.registraComandi({f->ui.registradasolo});
+        f->link.guardia().impostaBlocco(BloccoComandi::di({f->ui.registradasolo}));
         pagina->registradasolo();
         QCOMPARE(f->port.written(), QByteArray("^"));
         QVERIFY(f->ui.registradasolo->isEnabled());

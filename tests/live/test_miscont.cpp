@@ -240,6 +240,42 @@ private slots:
         QVERIFY(f->window->close());
     }
 
+    void closingOrPressingStartWhileHIsAwaitedIsRefused_data()
+    {
+        QTest::addColumn<bool>("chiudi");
+        QTest::newRow("Chiudi") << true;
+        QTest::newRow("a second Start") << false;
+    }
+
+    void closingOrPressingStartWhileHIsAwaitedIsRefused()
+    {
+        QFETCH(bool, chiudi);
+        // As the program makes it: deleted when closed.
+        QPointer<MisCont> window = new MisCont(f->link, f->dialogs, f->tabella);
+        window->setCartellaProgramma(f->dir.path());
+        window->show();
+        f->port.replyTo("H 0,", "1,", 1.0);
+        f->port.replyTo("p0,", "0,5,");
+        f->dialogs.saveNext(f->path());
+        f->clock.scheduleIn(0.5, [&] {
+            window->findChild<QPushButton*>(chiudi ? "cmdChiudi" : "cmdStart")->click();
+        });
+        f->clock.scheduleIn(2.0, [&] { window->cmdStop(); });
+
+        window->findChild<QPushButton*>("cmdStart")->click();
+
+        QVERIFY(window);
+        QCOMPARE(f->port.written().count("H 0,"), 1);
+        QVERIFY(MisContFixture::readFile(f->path()).contains(",5\r\n"));
+        QCOMPARE(f->dialogs.beeps(), 1);
+        if (chiudi)
+            QCOMPARE(f->dialogs.boxes().last().text, GuardiaOperazioni::testoChiusuraRifiutata());
+
+        window->findChild<QPushButton*>("cmdChiudi")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+    }
+
     void chartFollowsTheRunAndClosesSafely()
     {
         f->script(2, {{"1", "10"}, {"2", "20"}, {"3", "30"}});

@@ -84,20 +84,74 @@ private slots:
         QCOMPARE(names, expected);
     }
 
-    void restoreEnablesEveryLockedControlAndDropsInput()
+    void restoreDropsInputAndReleasesTheControls()
     {
-        f->link.Disabilita_Comandi();
-        for (QWidget* w : form->comandiBloccati())
-            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(form->ui.ScriviGPRS->isEnabled()); // not in the list
         f->port.feed("stale,");
-
         form->ui.RIPRISTINA_DA_ERRORI->trigger();
-
         for (QWidget* w : form->comandiBloccati())
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         QCOMPARE(f->port.bytesPending(), 0);
         QVERIFY(f->port.written().isEmpty());
+    }
+
+    void restoreDuringAnOperationDoesNothing()
+    {
+        // "RESTORE " while the identifier's reply is on its way: neither
+        // flushed nor the controls released under the operation.
+        f->port.replyTo("Q", "TL0", 1.0);
+        f->port.feedIn(3.0, "01,");
+        f->clock.scheduleIn(2.0, [this] {
+            form->ui.RIPRISTINA_DA_ERRORI->trigger();
+            for (QWidget* w : form->comandiBloccati())
+                QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        });
+        form->ui.leggi_nome->click();
+        QCOMPARE(form->ui.Nome_Centralina->text(), QString("TL001"));
+        QCOMPARE(f->dialogs.beeps(), 1);
+        QVERIFY(form->ui.leggi_nome->isEnabled());
+    }
+
+    void restoreDuringADownloadLeavesItWhole()
+    {
+        form->ui.Nome_Centralina->setText("STAZ1");
+        f->link.ModelloDatalogger = 1;
+        f->port.replyTo("A", "2,1,9,12,2023,10,0,0,2500,");
+        f->port.feedIn(2.0, "10,12,2023,10,0,0,2501,");
+        f->clock.scheduleIn(1.0, [this] { form->ui.RIPRISTINA_DA_ERRORI->trigger(); });
+
+        form->ui.Acquisisci->click();
+
+        QVERIFY(f->dialogs.boxes().isEmpty());
+        QCOMPARE(f->dialogs.beeps(), 3 + 1); // the download's three, the refusal's one
+        const QStringList file = QDir(folder->path()).entryList(QDir::Files);
+        QCOMPARE(file.size(), 1);
+        QVERIFY(file[0].endsWith("_SENS.txt"));
+        QVERIFY(readAll(folder->filePath(file[0])).contains("10/12/2023 10.00.00"));
+    }
+
+    void closingDuringTheChannelCountWriteIsRefused()
+    {
+        // Between the erase and the new counts the window must not go.
+        QSignalSpy fine(form.get(), &Form1::fineProgramma);
+        form->show();
+        for (QLineEdit* mux : {form->ui.MUX_0, form->ui.MUX_1, form->ui.MUX_2, form->ui.MUX_3})
+            mux->setText("2");
+        f->dialogs.answerNext(Dialogs::Answer::Yes);
+        f->clock.scheduleIn(0.1, [this] {
+            QVERIFY(f->port.written().startsWith("b,"));
+            QVERIFY(!f->port.written().contains("h"));
+            form->close();
+        });
+        form->ui.Scrivicanali->click();
+
+        QVERIFY(f->port.written().startsWith("b,h 0, 2,h 1, 2,h 2, 2,h 3, 2,"));
+        QCOMPARE(fine.count(), 0);
+        QVERIFY(form->isVisible());
+        QCOMPARE(f->dialogs.boxes()[0].text.left(10), QString("Questa ope")); // the question
+        QCOMPARE(f->dialogs.boxes()[1].text, GuardiaOperazioni::testoChiusuraRifiutata());
+
+        form->close(); // once it is over the window closes
+        QCOMPARE(fine.count(), 1);
     }
 
     void onSiteTestSendsJThenShowsItsWindow()

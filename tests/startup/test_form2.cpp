@@ -409,22 +409,25 @@ private slots:
         QVERIFY(!f->link.ModoTCP);
     }
 
-    void closingDuringTheSequenceStopsIt()
+    void closingDuringTheSequenceIsRefused()
     {
         scriptLogger();
         createForm();
         form->Option1[0]->setChecked(true);
         form->show();
         QSignalSpy ended(form.get(), &Form2::fineProgramma);
-        steps->during = [this](const QString& name) {
+        bool chiusa = true;
+        steps->during = [&](const QString& name) {
             if (name == "preacc")
-                form->close();
+                chiusa = form->close();
         };
         form->Command1();
+        QVERIFY(!chiusa);
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(steps->calls.filter("leggi_nome").size(), 1); // the sequence went on to its end
+        QCOMPARE(f->dialogs.boxes().last().text, GuardiaOperazioni::testoChiusuraRifiutata());
+        QVERIFY(form->close());
         QCOMPARE(ended.count(), 1);
-        QVERIFY(steps->calls.last().startsWith("preacc"));
-        QVERIFY(!f->port.isOpen());
-        QCOMPARE(f->port.written(), QByteArray("V"));
     }
 
     void tcpClientErrorsShowNumberAndDescription()

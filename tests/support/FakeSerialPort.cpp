@@ -34,6 +34,7 @@ void FakeSerialPort::failNextOpen(const QString& error)
 void FakeSerialPort::injectError(const QString& error)
 {
     m_failed = true;
+    m_unplugged = true;
     m_error = error;
     m_open = false;
     emit inputChanged();
@@ -62,6 +63,10 @@ bool FakeSerialPort::open()
     }
     if (m_open) {
         m_error = QStringLiteral("Porta già aperta");
+        return false;
+    }
+    if (m_unplugged) {
+        m_error = QStringLiteral("No such file or directory");
         return false;
     }
     ++m_opens;

@@ -31,8 +31,10 @@ public:
     void replyTo(const QByteArray& trigger, const QByteArray& reply, double delay = 0.0);
     // The next open() fails with this text.
     void failNextOpen(const QString& error);
-    // The line fails now (cable pulled): the port closes and reports it.
+    // The line fails now (cable pulled): the port closes and reports it, and
+    // it cannot be opened again until the cable is plugged back.
     void injectError(const QString& error = QStringLiteral("Input/output error"));
+    void plugBack() { m_unplugged = false; }
 
     // --- inspection ---
     const QList<Write>& writes() const { return m_writes; }
@@ -76,6 +78,7 @@ private:
     bool m_rts = false;
     bool m_open = false;
     bool m_failed = false;
+    bool m_unplugged = false;
     QString m_error;
     QString m_nextOpenError;
     int m_opens = 0;

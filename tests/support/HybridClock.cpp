@@ -1,26 +1,25 @@
 #include "HybridClock.h"
 
+#include "link/CicloAttesa.h"
 #include "link/LinkTransport.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 
-void HybridClock::pause(double seconds)
+bool HybridClock::pause(double seconds)
 {
     m_skipped += seconds;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return CicloAttesa::turno(QEventLoop::ExcludeUserInputEvents);
 }
 
-void HybridClock::waitForInput(double deadline, LinkTransport& transport, qint64 seen)
+bool HybridClock::waitForInput(double deadline, LinkTransport& transport, qint64 seen)
 {
-    if (m_silence <= 0.0 || deadline - now() <= m_silence) {
-        RealClock::waitForInput(deadline, transport, seen);
-        return;
-    }
+    if (m_silence <= 0.0 || deadline - now() <= m_silence)
+        return RealClock::waitForInput(deadline, transport, seen);
     const double start = RealClock::now();
-    RealClock::waitForInput(now() + m_silence, transport, seen);
+    if (!RealClock::waitForInput(now() + m_silence, transport, seen))
+        return false;
     // Woken by nothing but the timer: the line stayed silent.
     if (transport.bytesPending() <= seen && RealClock::now() - start >= m_silence)
         m_skipped += std::max(0.0, deadline - now());
+    return true;
 }

@@ -9,8 +9,8 @@ class HybridClock : public RealClock
 {
 public:
     double now() const override { return RealClock::now() + m_skipped; }
-    void pause(double seconds) override;
-    void waitForInput(double deadline, LinkTransport& transport, qint64 seen) override;
+    bool pause(double seconds) override;
+    bool waitForInput(double deadline, LinkTransport& transport, qint64 seen) override;
 
     // For a test of a silent logger: a receive wait that sees nothing arrive
     // for `realSeconds` of real time takes the line for silent and moves the

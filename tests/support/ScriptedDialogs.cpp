@@ -17,6 +17,12 @@ Dialogs::Answer ScriptedDialogs::message(const QString& title, const QString& te
     return m_answers.isEmpty() ? defaultAnswer : m_answers.takeFirst();
 }
 
+void ScriptedDialogs::notice(const QString& title, const QString& text)
+{
+    m_boxes.append(Box{title.isEmpty() ? programTitle() : title, text, Icon::Information,
+                       Buttons::Ok, Answer::Ok});
+}
+
 QString ScriptedDialogs::saveFile(const SaveRequest& request)
 {
     m_saveRequests.append(request);

@@ -28,6 +28,8 @@ public:
 
     Answer message(const QString& title, const QString& text, Icon icon, Buttons buttons,
                    Answer defaultAnswer) override;
+    // Recorded as a box with an OK button and the information icon.
+    void notice(const QString& title, const QString& text) override;
     QString saveFile(const SaveRequest& request) override;
     void beep() override { ++m_beeps; }
 

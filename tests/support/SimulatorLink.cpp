@@ -18,7 +18,7 @@ SimulatorLink::~SimulatorLink()
 
 bool SimulatorLink::start(QString* error)
 {
-    if (!m_sim.start(error))
+    if (!m_sim.start(error) || !linkDevice(error))
         return false;
     QFile ini(m_folder.filePath(QStringLiteral("comports.ini")));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -26,8 +26,25 @@ bool SimulatorLink::start(QString* error)
             *error = ini.errorString();
         return false;
     }
-    ini.write(m_sim.slavePath().toLatin1() + "\r\n");
+    ini.write(m_folder.filePath(QStringLiteral("COM1")).toLatin1() + "\r\n");
     return true;
+}
+
+bool SimulatorLink::linkDevice(QString* error)
+{
+    const QString device = m_folder.filePath(QStringLiteral("COM1"));
+    QFile::remove(device);
+    if (QFile::link(m_sim.slavePath(), device))
+        return true;
+    if (error)
+        *error = QStringLiteral("cannot link %1 to %2").arg(device, m_sim.slavePath());
+    return false;
+}
+
+bool SimulatorLink::restart(QString* error)
+{
+    m_sim.stop();
+    return m_sim.start(error) && linkDevice(error);
 }
 
 bool SimulatorLink::connect(QString* error)

@@ -14,8 +14,9 @@
 
 // What every end-to-end test starts from: the logger simulator in a thread of
 // its own on a pseudo-terminal, COM 1 mapped to it through comports.ini in a
-// temporary folder, and the program's link over a real serial port to it.
-// Pauses run on the clock only; receive waits are real.
+// temporary folder (by a link there that follows the simulator, as a device
+// name stays when a cable is plugged back), and the program's link over a
+// real serial port to it. Pauses run on the clock only; receive waits are real.
 class SimulatorLink
 {
 public:
@@ -28,6 +29,8 @@ public:
     bool start(QString* error = nullptr);
     // start(), then the probe on COM 1: the port stays open as after "Connessione".
     bool connect(QString* error = nullptr);
+    // A new simulator (a new logger plugged in) behind the same COM 1 device.
+    bool restart(QString* error = nullptr);
 
     SimulatorThread& sim() { return m_sim; }
     Modulo1& link() { return *m_link; }
@@ -39,6 +42,7 @@ public:
 
 private:
     void dropProbeTail();
+    bool linkDevice(QString* error);
 
     QTemporaryDir m_folder;
     SimulatorThread m_sim;

@@ -1,8 +1,7 @@
 #include "VirtualClock.h"
 
+#include "link/CicloAttesa.h"
 #include "link/LinkTransport.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -33,22 +32,36 @@ void VirtualClock::advanceTo(double to)
     m_now = std::max(m_now, to);
 }
 
-void VirtualClock::pause(double seconds)
+bool VirtualClock::pause(double seconds)
 {
     m_pauses.append(seconds);
-    advanceTo(m_now + seconds + Overrun);
+    const double end = m_now + seconds + Overrun;
+    const quint64 sveglie = CicloAttesa::sveglieGenerali();
+    const auto svegliata = [sveglie] { return CicloAttesa::sveglieGenerali() != sveglie; };
+    bool vivo = CicloAttesa::turno(QEventLoop::ExcludeUserInputEvents);
+    while (vivo && !svegliata() && fireNext(end))
+        vivo = CicloAttesa::turno(QEventLoop::ExcludeUserInputEvents);
+    if (vivo && !svegliata())
+        m_now = std::max(m_now, end);
+    return vivo;
 }
 
-void VirtualClock::waitForInput(double deadline, LinkTransport& transport, qint64 seen)
+bool VirtualClock::waitForInput(double deadline, LinkTransport& transport, qint64 seen)
 {
     ++m_waits;
-    QCoreApplication::processEvents();
     bool changed = false;
     const QMetaObject::Connection watch =
         QObject::connect(&transport, &LinkTransport::inputChanged, [&changed] { changed = true; });
-    while (!changed && transport.bytesPending() <= seen && fireNext(deadline)) {
-    }
+    const quint64 sveglie = CicloAttesa::sveglieGenerali();
+    const auto finita = [&] {
+        return changed || transport.bytesPending() > seen ||
+               CicloAttesa::sveglieGenerali() != sveglie;
+    };
+    bool vivo = CicloAttesa::turno();
+    while (vivo && !finita() && fireNext(deadline))
+        vivo = CicloAttesa::turno();
     QObject::disconnect(watch);
-    if (!changed && transport.bytesPending() <= seen)
+    if (vivo && !finita())
         m_now = std::max(deadline, m_now + Tick);
+    return vivo;
 }

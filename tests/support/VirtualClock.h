@@ -8,15 +8,18 @@
 
 // A clock whose waits advance virtual time at once: a 60 s time-out or an
 // 8 s settle costs nothing. Things that happen "later" (a reply arriving, a
-// cable pulled) are scheduled on it and fire when virtual time reaches them.
+// cable pulled, a press) are scheduled on it and fire when virtual time
+// reaches them. Each wait runs a real event loop over what is pending after
+// each thing fired, as the program's waits do, so a window closed during a
+// wait is deleted there as it would be in the program.
 class VirtualClock : public Clock
 {
 public:
     explicit VirtualClock(double start = 1000.0) : m_now(start) {}
 
     double now() const override { return m_now; }
-    void pause(double seconds) override;
-    void waitForInput(double deadline, LinkTransport& transport, qint64 seen) override;
+    bool pause(double seconds) override;
+    bool waitForInput(double deadline, LinkTransport& transport, qint64 seen) override;
 
     // Runs fn when virtual time reaches `at`.
     void scheduleAt(double at, std::function<void()> fn);
