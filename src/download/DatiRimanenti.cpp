@@ -119,6 +119,9 @@ void DatiRimanenti::avvia_recupero_dati()
     // start inside the first.
     if (m_inCorso)
         return;
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_inCorso = true;
     scarica();
     m_inCorso = false;
@@ -298,6 +301,12 @@ void DatiRimanenti::Timer1_Timer()
 {
     if (m_inCorso)
         return;
+    // Another operation is talking to the logger: this minute counts once
+    // it has ended.
+    if (m_link.guardia().inCorso()) {
+        m_link.guardia().quandoLibera(this, [this] { Timer1_Timer(); });
+        return;
+    }
     --m_minutiMancanti;
     ui->txtProssimo->setText(QString::number(m_minutiMancanti));
     if (m_minutiMancanti > 0)
