@@ -93,6 +93,8 @@ QString LineaModem::attendiRisposta(int centesimi)
             risposta.endsWith(QLatin1String("ERROR\r\n")) || orologio.now() > scadenza ||
             !m_porta.isOpen() || m_porta.failed())
             return risposta;
-        orologio.waitForInput(scadenza + 0.001, m_porta, m_porta.bytesPending());
+        // The program quitting ends every wait at once: no spinning to the bound.
+        if (!orologio.waitForInput(scadenza + 0.001, m_porta, m_porta.bytesPending()))
+            return risposta;
     }
 }
