@@ -295,7 +295,12 @@ void MisCont::fineNormale()
 void MisCont::fineFallita(const QString& descrizione)
 {
     m_file.interrotto();
-    if (!descrizione.isEmpty())
+    if (!descrizione.isEmpty()) {
         m_dialogs.message(QString(), descrizione);
+        // A lost line is in this message: the end of the operation does not
+        // tell it again.
+        if (m_link.ErroreLink())
+            m_link.LinkPersoSegnalato();
+    }
     m_ui->cmdChiudi->setEnabled(true);
 }

@@ -207,13 +207,17 @@ private slots:
     void operationEndTellsALostLinkOnce()
     {
         openLink();
-        link->Disabilita_Comandi();
-        QVERIFY(link->Invia_Comando("A", ""));
-        port->injectError("Permission denied");
-        QCOMPARE(link->Leggi_Risposta(), QString());
-        link->Abilita_Comandi();
-        // An inner operation already said it: the outer one ending does not.
-        link->Abilita_Comandi();
+        {
+            const GuardiaOperazioni::Operazione esterna(link->guardia());
+            {
+                const GuardiaOperazioni::Operazione interna(link->guardia());
+                QVERIFY(link->Invia_Comando("A", ""));
+                port->injectError("Permission denied");
+                QCOMPARE(link->Leggi_Risposta(), QString());
+            }
+            // The outermost operation tells it, once.
+            QVERIFY(dialogs->boxes().isEmpty());
+        }
 
         QCOMPARE(dialogs->boxes().size(), 1);
         const ScriptedDialogs::Box& box = dialogs->boxes().first();
@@ -226,12 +230,16 @@ private slots:
 
         // The next operation that meets the dead line tells it again; one
         // that told it in its own message is not told twice.
-        QVERIFY(!link->Invia_Comando("Q", ""));
-        link->Abilita_Comandi();
+        {
+            const GuardiaOperazioni::Operazione operazione(link->guardia());
+            QVERIFY(!link->Invia_Comando("Q", ""));
+        }
         QCOMPARE(dialogs->boxes().size(), 2);
-        QVERIFY(!link->Invia_Comando("Q", ""));
-        link->LinkPersoSegnalato();
-        link->Abilita_Comandi();
+        {
+            const GuardiaOperazioni::Operazione operazione(link->guardia());
+            QVERIFY(!link->Invia_Comando("Q", ""));
+            link->LinkPersoSegnalato();
+        }
         QCOMPARE(dialogs->boxes().size(), 2);
     }
 

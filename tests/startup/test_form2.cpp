@@ -215,7 +215,6 @@ private slots:
             f->link.Invia_Comando("T", QString());
             f->port.injectError("Permission denied");
             f->link.Leggi_Risposta();
-            f->link.Abilita_Comandi();
         };
         form->Option1[0]->setChecked(true);
         form->Command1();
