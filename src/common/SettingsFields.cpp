@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -70,7 +71,7 @@ QStringList parseLine(QStringView line)
     }
 }
 
-QString fileError(const QFile& file, const QString& action)
+QString fileError(const QFileDevice& file, const QString& action)
 {
     return QStringLiteral("%1 %2: %3").arg(action, file.fileName(), file.errorString());
 }
@@ -197,18 +198,15 @@ QByteArray SettingsFields::encode(const QStringList& lines)
 
 bool SettingsFields::writeFile(const QString& path, const QStringList& lines, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written aside and put in place whole: a failure half-way (disk full)
+    // leaves the file as it was, never cut short.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         setError(error, fileError(file, QStringLiteral("Impossibile scrivere")));
         return false;
     }
     const QByteArray bytes = encode(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        setError(error, fileError(file, QStringLiteral("Impossibile scrivere")));
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
         setError(error, fileError(file, QStringLiteral("Impossibile scrivere")));
         return false;
     }

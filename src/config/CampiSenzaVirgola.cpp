@@ -15,8 +15,24 @@ bool CampiSenzaVirgola::controlla(Dialogs& dialogs) const
                             Dialogs::Icon::Warning);
             return false;
         }
+        // The logger takes one byte a character: anything beyond that code
+        // page would reach it as "?".
+        for (const QChar c : campo.testo) {
+            if (c.unicode() > 0xFF) {
+                dialogs.message(QStringLiteral("Attenzione"), messaggioCarattere(campo.nome, c),
+                                Dialogs::Icon::Warning);
+                return false;
+            }
+        }
     }
     return true;
+}
+
+QString CampiSenzaVirgola::messaggioCarattere(const QString& nome, QChar carattere)
+{
+    return QStringLiteral("Il campo %1 contiene il carattere \"%2\", che il datalogger non può "
+                          "ricevere.\nSostituiscilo e riprova; non è stato inviato nulla.")
+        .arg(nome, QString(carattere));
 }
 
 QString CampiSenzaVirgola::messaggio(const QString& nome)

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/FieldColours.h"
 #include "common/TextForms.h"
+#include "config/ReplyFields.h"
 #include "download/StatoMemoria.h"
 #include "link/Modulo1.h"
 #include "startup/ui_Form1.h"
@@ -46,7 +47,7 @@ void CanaliMux::leggicanali()
     for (int m = 0; m < NumeroMux; ++m) {
         m_link.Invia_Comando(QStringLiteral("H"), TextForms::signedText(m) + QLatin1Char(','));
         m_mux[m]->setText(m_link.Leggi_Risposta());
-        FieldColours::setColour(m_mux[m], FieldColours::Confirmed);
+        FieldColours::setColour(m_mux[m], ReplyFields::coloreLetto(m_link));
         m_link.Attendi(20);
     }
     m_link.Attendi(200);

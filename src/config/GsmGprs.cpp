@@ -86,7 +86,8 @@ void GsmGprs::LeggiGPRS()
     m_link.Svuota_Buffer();
     m_link.Invia_Comando(QStringLiteral("K"), QString());
     // As received, blanks included.
-    ReplyFields::show(m_gprs, ReplyFields::read(m_link, CampiGprs), FieldColours::Confirmed);
+    ReplyFields::show(m_gprs, ReplyFields::read(m_link, CampiGprs),
+                      ReplyFields::coloreLetto(m_link));
 }
 
 QString GsmGprs::bloccoSms(const QString& interruttore) const

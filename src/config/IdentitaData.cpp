@@ -70,8 +70,8 @@ void IdentitaData::leggi_nome()
     if (!operazione)
         return;
     m_link.Invia_Comando(QStringLiteral("Q"), QString());
-    ReplyFields::show({m_ui.Nome_Centralina}, ReplyFields::read(m_link, 1), FieldColours::Confirmed,
-                      ReplyFields::trimmed);
+    ReplyFields::show({m_ui.Nome_Centralina}, ReplyFields::read(m_link, 1),
+                      ReplyFields::coloreLetto(m_link), ReplyFields::trimmed);
 }
 
 void IdentitaData::imposta_nome()
@@ -133,9 +133,9 @@ void IdentitaData::leggiRiga(const RigaData& riga)
     m_link.Invia_Comando(riga.lettura, QStringLiteral(","));
     const QStringList campi = ReplyFields::read(m_link, 5 + riga.campiScartati);
     const QList<QLineEdit*>& c = riga.caselle;
-    ReplyFields::show({c[Giorno], c[Mese], c[Anno]}, campi.mid(Giorno, 3), FieldColours::Confirmed,
-                      ReplyFields::plainNumber);
-    ReplyFields::show({c[Ore], c[Minuti]}, campi.mid(Ore, 2), FieldColours::Confirmed,
+    ReplyFields::show({c[Giorno], c[Mese], c[Anno]}, campi.mid(Giorno, 3),
+                      ReplyFields::coloreLetto(m_link), ReplyFields::plainNumber);
+    ReplyFields::show({c[Ore], c[Minuti]}, campi.mid(Ore, 2), ReplyFields::coloreLetto(m_link),
                       ReplyFields::twoDigits);
 }
 

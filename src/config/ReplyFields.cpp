@@ -21,8 +21,15 @@ QStringList read(Modulo1& link, int n)
 
 void setWhole(QLineEdit* box, const QString& text)
 {
-    if (text.size() > box->maxLength())
-        box->setMaxLength(int(text.size()));
+    // The box's own limit, kept the first time: a long (garbled) reply raises
+    // the limit only while it stands, so the user never types past it.
+    const char* const limite = "limiteCasella";
+    if (!box->property(limite).isValid()) {
+        box->setProperty(limite, box->maxLength());
+        QObject::connect(box, &QLineEdit::textEdited, box,
+                         [box, limite] { box->setMaxLength(box->property(limite).toInt()); });
+    }
+    box->setMaxLength(std::max(box->property(limite).toInt(), int(text.size())));
     box->setText(text);
 }
 
@@ -32,6 +39,11 @@ void show(const QList<QLineEdit*>& boxes, const QStringList& texts,
     for (qsizetype i = 0; i < boxes.size() && i < texts.size(); ++i)
         setWhole(boxes[i], form ? form(texts[i]) : texts[i]);
     ReplyFields::colour(boxes, colour);
+}
+
+FieldColours::FieldColour coloreLetto(const Modulo1& link)
+{
+    return link.Interrotto() ? FieldColours::ToRead : FieldColours::Confirmed;
 }
 
 void colour(const QList<QLineEdit*>& boxes, FieldColours::FieldColour colour)

@@ -24,8 +24,13 @@ QStringList read(Modulo1& link, int n);
 
 // Puts the whole text in the box. A box's input limit is for typing: a text
 // the program sets (a reply, a formatted value such as "-00015") is shown
-// whole rather than cut, the limit widened to fit it.
+// whole rather than cut, the limit widened to fit it until the user edits the
+// box or a text that fits comes.
 void setWhole(QLineEdit* box, const QString& text);
+
+// The colour of boxes just read: confirmed, or still to read when the read
+// timed out or the line failed (what they show is no value of the logger's).
+FieldColours::FieldColour coloreLetto(const Modulo1& link);
 
 // Shows texts[i] (through `form`, when given) in boxes[i] and gives the boxes
 // the colour.

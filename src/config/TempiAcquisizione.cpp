@@ -66,7 +66,8 @@ void TempiAcquisizione::Command2()
     if (!operazione)
         return;
     m_link.Invia_Comando(QStringLiteral("C"), QStringLiteral(","));
-    ReplyFields::show(m_conversione, ReplyFields::read(m_link, 3), FieldColours::Confirmed);
+    ReplyFields::show(m_conversione, ReplyFields::read(m_link, 3),
+                      ReplyFields::coloreLetto(m_link));
 }
 
 void TempiAcquisizione::Command1()
@@ -112,7 +113,8 @@ void TempiAcquisizione::preacc()
     if (!operazione)
         return;
     m_link.Invia_Comando(QStringLiteral("E"), QStringLiteral(","));
-    ReplyFields::show({m_ui.preaccensione}, ReplyFields::read(m_link, 1), FieldColours::Confirmed);
+    ReplyFields::show({m_ui.preaccensione}, ReplyFields::read(m_link, 1),
+                      ReplyFields::coloreLetto(m_link));
 }
 
 void TempiAcquisizione::impostapreacc()

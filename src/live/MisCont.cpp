@@ -151,7 +151,10 @@ void MisCont::cmdStart()
         m_ui->cmdChiudi->setEnabled(true);
         return;
     }
-    const int canali = int(std::nearbyint(TextForms::value(r)));
+    // A multiplexer has 16 channels: a larger count (a garbled reply) is not
+    // looped over, as the live reading does not either.
+    const double conteggio = std::nearbyint(TextForms::value(r));
+    const int canali = conteggio >= CanaliPerMux ? CanaliPerMux : int(conteggio);
     if (canali <= 0) {
         m_dialogs.message(QStringLiteral("Azione annullata"),
                           QStringLiteral("Attivare almeno un canale."));

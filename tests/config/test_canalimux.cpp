@@ -92,19 +92,23 @@ private slots:
     {
         QTest::addColumn<QList<QByteArray>>("risposte"); // empty: silent logger
         QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("colore");
         using R = QList<QByteArray>;
+        const int confermato = FieldColours::Confirmed;
         QTest::newRow("counts as received")
-            << R{" 16,", "8,", "0,", " 3,"} << QStringList{" 16", "8", "0", " 3"};
+            << R{" 16,", "8,", "0,", " 3,"} << QStringList{" 16", "8", "0", " 3"} << confermato;
         QTest::newRow("out of range becomes 0")
-            << R{"17,", "-1,", "16,", "99,"} << QStringList{"0", "0", "16", "0"};
+            << R{"17,", "-1,", "16,", "99,"} << QStringList{"0", "0", "16", "0"} << confermato;
+        // The marker is no count of the logger's: still to read.
         QTest::newRow("silent logger shows the marker")
-            << R{} << QStringList{"%%", "%%", "%%", "%%"};
+            << R{} << QStringList{"%%", "%%", "%%", "%%"} << int(FieldColours::ToRead);
     }
 
     void readShowsRepliesConfirmed()
     {
         QFETCH(QList<QByteArray>, risposte);
         QFETCH(QStringList, shown);
+        QFETCH(int, colore);
         if (!risposte.isEmpty())
             rispondeConte(risposte);
         bool bloccato = false;
@@ -115,7 +119,7 @@ private slots:
         QCOMPARE(f->port.written(), QByteArray("H 0,H 1,H 2,H 3,"));
         QCOMPARE(conte(), shown);
         for (QLineEdit* box : mux())
-            QCOMPARE(FieldColours::colourOf(box), FieldColours::Confirmed);
+            QCOMPARE(int(FieldColours::colourOf(box)), colore);
         // 0.2 s after each read, 2 s at the end.
         QCOMPARE(f->pause(), (QList<double>{0.2, 0.2, 0.2, 0.2, 2.0}));
         QVERIFY(bloccato);

@@ -181,6 +181,43 @@ private slots:
         QVERIFY(p->link.BufferRicezione().isEmpty());
     }
 
+    void identifierOutsideTheCodePageIsRefused_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("carattere");
+        QTest::newRow("en dash") << QString::fromUtf8("POZZO\u20133")
+                                 << QString::fromUtf8("\u2013");
+        QTest::newRow("euro sign") << QString::fromUtf8("\u20ac100") << QString::fromUtf8("\u20ac");
+    }
+    void identifierOutsideTheCodePageIsRefused()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, carattere);
+        p->ui.Nome_Centralina->setText(nome);
+        p->ui.imposta_nome->click();
+        QVERIFY(p->scritto().isEmpty());
+        QCOMPARE(p->dialogs.boxes().size(), 1);
+        QVERIFY2(p->dialogs.boxes()[0].text.contains("\"Identificativo\""),
+                 qPrintable(p->dialogs.boxes()[0].text));
+        QVERIFY(p->dialogs.boxes()[0].text.contains(carattere));
+    }
+
+    void aLongGarbledIdentifierRaisesTheLimitOnlyWhileShown()
+    {
+        QLineEdit* nome = p->ui.Nome_Centralina;
+        const int limite = nome->maxLength();
+        const QByteArray lungo(limite + 20, 'x');
+        p->port.replyTo("Q", lungo + ",");
+        p->ui.leggi_nome->click();
+        QCOMPARE(nome->text(), QString(lungo)); // shown whole
+        // The user edits it: the box takes its own limit back.
+        nome->setFocus();
+        QTest::keyClick(nome, Qt::Key_End);
+        QTest::keyClick(nome, Qt::Key_Backspace);
+        QCOMPARE(nome->maxLength(), limite);
+        QVERIFY(nome->text().size() <= limite);
+    }
+
     void silentLoggerCostsOneTimeoutNotOnePerField_data() { righe_data(); }
     void silentLoggerCostsOneTimeoutNotOnePerField()
     {
@@ -190,7 +227,8 @@ private slots:
         leggi(riga);
 
         QCOMPARE(testi(riga), (QStringList{"0", "0", "0", "%%", "%%"}));
-        verificaColore(riga, FieldColours::Confirmed);
+        // What a time-out shows is no date of the logger's: still to read.
+        verificaColore(riga, FieldColours::ToRead);
         QVERIFY(p->clock.now() - inizio < 2 * Modulo1::TimeoutRisposta);
     }
 

@@ -276,6 +276,18 @@ private slots:
         QVERIFY(!window);
     }
 
+    void aGarbledChannelCountReadsOneMultiplexer()
+    {
+        QStringList sedici;
+        for (int k = 0; k < 16; ++k)
+            sedici << QString::number(k);
+        f->script(2147483647, {sedici});
+        f->dialogs.saveNext(f->path());
+        f->window->cmdStart(); // the second cycle times out and ends the run
+        QCOMPARE(f->window->griglia().columnCount(), 17);
+        QVERIFY(MisContFixture::readFile(f->path()).contains(",14,15\r\n"));
+    }
+
     void chartFollowsTheRunAndClosesSafely()
     {
         f->script(2, {{"1", "10"}, {"2", "20"}, {"3", "30"}});
