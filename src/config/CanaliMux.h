@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Datalogger.h"
+
 #include <QObject>
 
 #include <array>
@@ -21,7 +23,7 @@ class CanaliMux : public QObject
     Q_OBJECT
 public:
     static constexpr int NumeroMux = 4;
-    static constexpr int MassimoCanali = 16;
+    static constexpr int MassimoCanali = Datalogger::CanaliPerMux;
 
     // The channel write ends with a memory status read, hence `memoria`.
     CanaliMux(Ui::Form1& ui, Modulo1& link, Dialogs& dialogs, StatoMemoria& memoria,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Datalogger.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -22,7 +24,7 @@ class FinestraCanali : public QWidget
     Q_OBJECT
 public:
     static constexpr int NumeroMux = 4;
-    static constexpr int Righe = 16;
+    static constexpr int Righe = Datalogger::CanaliPerMux;
     using CaselleMux = std::array<QLineEdit*, NumeroMux>;
 
     // The channel count in a MUX box: its numeric value, whole channels only,

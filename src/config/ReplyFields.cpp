@@ -1,5 +1,6 @@
 #include "config/ReplyFields.h"
 
+#include "common/Datalogger.h"
 #include "common/TextForms.h"
 #include "link/Modulo1.h"
 
@@ -12,7 +13,7 @@ QStringList read(Modulo1& link, int n)
     QStringList fields;
     for (int i = 0; i < n; ++i) {
         if (link.Interrotto())
-            fields.append(link.TimeoutAvvenuto() ? QStringLiteral("%%") : QString());
+            fields.append(link.TimeoutAvvenuto() ? Datalogger::MarcatoreTimeout : QString());
         else
             fields.append(link.Leggi_Risposta());
     }

@@ -1,5 +1,6 @@
 #include "download/DataFileLayout.h"
 
+#include "common/Datalogger.h"
 #include "common/TextForms.h"
 #include "download/ProprietaSensori.h"
 #include "download/ReadingConversions.h"
@@ -85,7 +86,7 @@ QStringList DataFileLayout::righeCanali(const std::array<int, 4>& mux,
         // A count above 16 would run into the next multiplexer's entries.
         const int n = qBound(0, mux[m], 16);
         for (int i = 0; i < n; ++i)
-            righe << rigaCanale(16 * m + i, proprieta);
+            righe << rigaCanale(Datalogger::CanaliPerMux * m + i, proprieta);
     }
     return righe;
 }

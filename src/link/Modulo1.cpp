@@ -1,5 +1,6 @@
 #include "link/Modulo1.h"
 
+#include "common/Datalogger.h"
 #include "common/Dialogs.h"
 #include "link/CicloAttesa.h"
 #include "link/Clock.h"
@@ -138,7 +139,7 @@ Modulo1::Esito Modulo1::ricevi(const std::function<qsizetype(qsizetype)>& cerca,
         if (m_clock.now() - inizio >= TimeoutRisposta) {
             RispostaCompleta = true;
             m_timeout = true;
-            UltimaRisposta = QStringLiteral("%%");
+            UltimaRisposta = Datalogger::MarcatoreTimeout;
             return Esito::Scaduto;
         }
         if (RispostaCompleta)

@@ -1,5 +1,6 @@
 #include "live/LetturaContinua.h"
 
+#include "common/Datalogger.h"
 #include "common/TextForms.h"
 #include "link/Modulo1.h"
 #include "live/MisCont.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int Posizioni = 16;
+constexpr int Posizioni = Datalogger::CanaliPerMux;
 const QString NonLetto = QStringLiteral("N.R.");
 
 } // namespace
@@ -84,7 +85,7 @@ void LetturaContinua::leggi(int n, bool temperature)
     if (!temperature)
         m_link.Svuota_Buffer();
     for (int i = 0; i < Posizioni; ++i) {
-        m_etichette[i]->setText(QStringLiteral("CH") + TextForms::signedText(16 * n + i));
+        m_etichette[i]->setText(QStringLiteral("CH") + TextForms::signedText(Posizioni * n + i));
         m_continua[i]->setText(NonLetto);
     }
     m_link.Invia_Comando(temperature ? QStringLiteral("t") : QStringLiteral("p"),

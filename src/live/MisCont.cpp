@@ -1,5 +1,6 @@
 #include "live/MisCont.h"
 
+#include "common/Datalogger.h"
 #include "common/Dialogs.h"
 #include "common/FieldColours.h"
 #include "common/TextForms.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString Marcatore = QStringLiteral("%%");
 const QString Timeout = QStringLiteral("Timeout");
 constexpr int LarghezzaData = 120;  // 1800 twips
 constexpr int LarghezzaCanale = 67; // 1000 twips
@@ -146,7 +146,7 @@ void MisCont::cmdStart()
     }
     const QString r = m_link.Leggi_Risposta();
     // A time-out, an empty reply and one that is no number alike.
-    if (r == Marcatore || !TextForms::isNumber(r)) {
+    if (r == Datalogger::MarcatoreTimeout || !TextForms::isNumber(r)) {
         m_dialogs.message(QString(), QStringLiteral("Errore di connessione."));
         m_ui->cmdChiudi->setEnabled(true);
         return;
@@ -154,7 +154,8 @@ void MisCont::cmdStart()
     // A multiplexer has 16 channels: a larger count (a garbled reply) is not
     // looped over, as the live reading does not either.
     const double conteggio = std::nearbyint(TextForms::value(r));
-    const int canali = conteggio >= CanaliPerMux ? CanaliPerMux : int(conteggio);
+    const int canali =
+        conteggio >= Datalogger::CanaliPerMux ? Datalogger::CanaliPerMux : int(conteggio);
     if (canali <= 0) {
         m_dialogs.message(QStringLiteral("Azione annullata"),
                           QStringLiteral("Attivare almeno un canale."));
@@ -254,7 +255,7 @@ MisCont::Esito MisCont::ciclo(int canali)
                 m_erroreCiclo = m_link.TestoLinkPerso();
                 return Esito::Fallito;
             }
-            if (m_link.TimeoutAvvenuto() || lettura == Marcatore) {
+            if (m_link.TimeoutAvvenuto() || lettura == Datalogger::MarcatoreTimeout) {
                 lettura = Timeout;
                 scaduto = true;
                 m_stop = true;

@@ -34,8 +34,6 @@ class MisCont : public QWidget
 public:
     // Runs end after this many cycles: the counter of the cycles is 16-bit.
     static constexpr int MaxCicli = 32767;
-    // Channels of one multiplexer: the most a cycle reads.
-    static constexpr int CanaliPerMux = 16;
 
     MisCont(Modulo1& link, Dialogs& dialogs, TabellaGrafico& tabella, QWidget* parent = nullptr);
     ~MisCont() override;
