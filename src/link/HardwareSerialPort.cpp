@@ -127,8 +127,11 @@ QByteArray HardwareSerialPort::input()
 {
     QByteArray bytes = m_kept;
     m_kept.clear();
-    if (m_port.isOpen())
-        bytes += m_port.readAll();
+    if (m_port.isOpen()) {
+        const QByteArray arrivati = m_port.readAll();
+        registraRicevuti(arrivati);
+        bytes += arrivati;
+    }
     if (m_inputLen > 0 && bytes.size() > m_inputLen) {
         m_kept = bytes.mid(m_inputLen);
         bytes.truncate(m_inputLen);
@@ -140,7 +143,8 @@ void HardwareSerialPort::discardInput()
 {
     m_kept.clear();
     if (m_port.isOpen()) {
-        m_port.readAll();
+        // Discarded, but they did come over the wire.
+        registraRicevuti(m_port.readAll());
         m_richiestaPropria = true;
         m_port.clear(QSerialPort::Input);
         m_richiestaPropria = false;
@@ -156,6 +160,7 @@ bool HardwareSerialPort::output(const QByteArray& bytes)
             m_error = QStringLiteral("Porta non aperta");
         return false;
     }
+    registraInviati(bytes);
     if (m_port.write(bytes) != bytes.size())
         return false;
     // Hand the bytes to the system now, so a paced character leaves when it

@@ -28,6 +28,15 @@ Modulo1::Modulo1(SerialPort& port, TcpClient& tcp, Clock& clock, Dialogs& dialog
     : m_port(port), m_tcp(tcp), m_clock(clock), m_dialogs(dialogs), m_guardia(dialogs)
 {
     m_guardia.impostaFine([this] { AvvisaLinkPerso(); });
+    m_port.impostaRegistro(&m_traffico);
+    m_tcp.impostaRegistro(&m_traffico);
+}
+
+Modulo1::~Modulo1()
+{
+    // The transports may outlive the link; they must not record into it.
+    m_port.impostaRegistro(nullptr);
+    m_tcp.impostaRegistro(nullptr);
 }
 
 QString Modulo1::BufferRicezione() const

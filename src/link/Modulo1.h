@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/GuardiaOperazioni.h"
+#include "link/RegistroTraffico.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,9 @@ public:
     static constexpr int TcpPort = 1024;             // the logger's port on the TCP path
 
     Modulo1(SerialPort& port, TcpClient& tcp, Clock& clock, Dialogs& dialogs);
+    ~Modulo1();
+    Modulo1(const Modulo1&) = delete;
+    Modulo1& operator=(const Modulo1&) = delete;
 
     // --- link state ---
     bool ModoTCP = false;
@@ -87,6 +91,9 @@ public:
     SerialPort& porta() { return m_port; }
     TcpClient& clientTcp() { return m_tcp; }
     Clock& orologio() { return m_clock; }
+    // Every byte to and from the logger on either transport, for the
+    // traffic monitor.
+    RegistroTraffico& traffico() { return m_traffico; }
 
 private:
     enum class Esito
@@ -120,6 +127,7 @@ private:
     Clock& m_clock;
     Dialogs& m_dialogs;
     GuardiaOperazioni m_guardia;
+    RegistroTraffico m_traffico;
 
     // Received bytes; m_lettura is where the next field starts, so reading N
     // fields costs O(N) instead of cutting the front for every field.

@@ -45,4 +45,9 @@ public:
     // True after a read or write failure or a hang-up, until the next open().
     virtual bool failed() const = 0;
     virtual QString errorString() const = 0;
+
+    QString nomeTrasporto() const override
+    {
+        return QStringLiteral("COM ") + QString::number(commPort());
+    }
 };

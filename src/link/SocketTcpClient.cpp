@@ -33,12 +33,15 @@ bool SocketTcpClient::SendData(const QByteArray& bytes)
         emit errorOccurred(static_cast<int>(QAbstractSocket::NetworkError), m_error);
         return false;
     }
+    registraInviati(bytes);
     return m_socket.write(bytes) == bytes.size();
 }
 
 QByteArray SocketTcpClient::GetData()
 {
-    return m_socket.readAll();
+    const QByteArray arrivati = m_socket.readAll();
+    registraRicevuti(arrivati);
+    return arrivati;
 }
 
 void SocketTcpClient::onError(QAbstractSocket::SocketError error)

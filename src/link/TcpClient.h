@@ -31,6 +31,8 @@ public:
     virtual bool failed() const = 0;
     virtual QString errorString() const = 0;
 
+    QString nomeTrasporto() const override { return QStringLiteral("TCP"); }
+
 signals:
     void errorOccurred(int number, const QString& description);
 };

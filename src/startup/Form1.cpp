@@ -16,6 +16,7 @@
 #include "download/StatoMemoria.h"
 #include "link/Modulo1.h"
 #include "live/LetturaContinua.h"
+#include "monitor/Traffico.h"
 #include "startup/Aiuto.h"
 #include "startup/ImmagineProdotto.h"
 #include "startup/ProvaInSito.h"
@@ -46,6 +47,7 @@ Form1::Form1(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
     connect(ui.INFORMAZIONI, &QAction::triggered, this, &Form1::INFORMAZIONI);
     connect(ui.RIPRISTINA_DA_ERRORI, &QAction::triggered, this, &Form1::RIPRISTINA_DA_ERRORI);
     connect(ui.FUNZIONI_AVANZATE, &QAction::triggered, this, &Form1::FUNZIONI_AVANZATE);
+    connect(ui.TRAFFICO, &QAction::triggered, this, &Form1::TRAFFICO);
     connect(ui.cmdScaricaRimanenti, &QPushButton::clicked, this, &Form1::cmdScaricaRimanenti);
 
     // The frames and buttons the delivered layout keeps hidden. The
@@ -173,6 +175,11 @@ void Form1::FUNZIONI_AVANZATE(bool attive)
                                          "impossibile salvarla.\n%1\n%2")
                               .arg(QDir::toNativeSeparators(m_funzioni.fileOpzioni()), errore),
                           Dialogs::Icon::Warning);
+}
+
+void Form1::TRAFFICO()
+{
+    Traffico::mostra(m_traffico, m_link.traffico(), m_dialogs, m_funzioni);
 }
 
 DatiRimanenti* Form1::datiRimanenti() const

@@ -25,6 +25,7 @@ class ProvaInSito;
 class ScaricoDati;
 class StatoMemoria;
 class TempiAcquisizione;
+class Traffico;
 
 // The main window frame: the eight pages, the menus, load and exit. The
 // operations of the pages live in the classes below, handed the widgets.
@@ -63,6 +64,8 @@ public:
     void INFORMAZIONI();
     void RIPRISTINA_DA_ERRORI();
     void FUNZIONI_AVANZATE(bool attive);
+    // The traffic monitor: every byte to and from the logger.
+    void TRAFFICO();
 
     // "Scarica nuovi dati": the incremental download window, modeless.
     void cmdScaricaRimanenti();
@@ -112,4 +115,5 @@ private:
     QPointer<Aiuto> m_aiuto;
     QPointer<About> m_about;
     QPointer<DatiRimanenti> m_datiRimanenti;
+    QPointer<Traffico> m_traffico;
 };

@@ -7,6 +7,7 @@
 #include "link/ComPortNames.h"
 #include "link/Modulo1.h"
 #include "link/TcpClient.h"
+#include "monitor/Traffico.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/ConnectionSteps.h"
 #include "startup/SequenzaConnessione.h"
@@ -82,6 +83,10 @@ Form2::Form2(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
     connect(ui.Command2, &QPushButton::clicked, this, &Form2::Command2);
     connect(ui.Command3, &QPushButton::clicked, this, &Form2::Command3);
     connect(ui.No_conn, &QPushButton::clicked, this, &Form2::No_conn);
+    // The traffic monitor, so that a probe that fails can be watched.
+    connect(ui.cmdTraffico, &QPushButton::clicked, this, [this, &funzioni] {
+        Traffico::mostra(m_traffico, m_link.traffico(), m_dialogs, funzioni);
+    });
     connect(ui.GSM, &QCheckBox::toggled, this, [this](bool on) { m_link.VersioneGSM = on; });
     m_link.VersioneGSM = ui.GSM->isChecked();
     connect(&m_link.clientTcp(), &TcpClient::errorOccurred, this,

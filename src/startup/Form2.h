@@ -13,6 +13,7 @@ class ConnectionSteps;
 class Dialogs;
 class FunzioniAvanzate;
 class Modulo1;
+class Traffico;
 
 // The connection dialog: choose a COM port, probe the logger, read its
 // settings into the main window step by step, then hand over to it.
@@ -77,4 +78,5 @@ private:
     std::function<void()> m_apriModem;
     std::function<void()> m_apriInternet;
     QPointer<QWidget> m_segnaposto;
+    QPointer<Traffico> m_traffico;
 };

@@ -82,6 +82,7 @@ QByteArray FakeSerialPort::input()
         m_inputLen > 0 ? qMin<qsizetype>(m_inputLen, m_pending.size()) : m_pending.size();
     const QByteArray bytes = m_pending.left(n);
     m_pending.remove(0, n);
+    registraRicevuti(bytes);
     return bytes;
 }
 
@@ -91,6 +92,7 @@ bool FakeSerialPort::output(const QByteArray& bytes)
         m_error = QStringLiteral("Porta non aperta");
         return false;
     }
+    registraInviati(bytes);
     m_writes.append(Write{m_clock.now(), bytes});
     m_sinceTrigger += bytes;
     if (!m_rules.isEmpty() && m_sinceTrigger.endsWith(m_rules.constFirst().trigger)) {
@@ -99,4 +101,10 @@ bool FakeSerialPort::output(const QByteArray& bytes)
         feedIn(rule.delay, rule.reply);
     }
     return true;
+}
+
+void FakeSerialPort::discardInput()
+{
+    registraRicevuti(m_pending);
+    m_pending.clear();
 }

@@ -57,7 +57,7 @@ public:
     bool isOpen() const override { return m_open; }
     qint64 bytesPending() const override { return m_pending.size(); }
     QByteArray input() override;
-    void discardInput() override { m_pending.clear(); }
+    void discardInput() override;
     bool output(const QByteArray& bytes) override;
     bool failed() const override { return m_failed; }
     QString errorString() const override { return m_error; }

@@ -50,6 +50,7 @@ bool FakeTcpClient::SendData(const QByteArray& bytes)
 {
     if (!m_connected)
         return false;
+    registraInviati(bytes);
     m_sends.append(Send{m_clock.now(), bytes});
     return true;
 }
@@ -58,5 +59,6 @@ QByteArray FakeTcpClient::GetData()
 {
     QByteArray bytes;
     bytes.swap(m_received);
+    registraRicevuti(bytes);
     return bytes;
 }
