@@ -82,6 +82,8 @@ QString FormaTraffico::byte(const QByteArray& dati, bool telnet, bool esadecimal
             testo += QStringLiteral("<LF>");
         else if (c == 26)
             testo += QStringLiteral("<SUB>");
+        else if (c == ' ')
+            testo += QChar(0x00B7); // a blank sent alone must show
         else if (c < 0x20 || c >= 0x7F || c == '<')
             testo += QLatin1Char('<') + esa(c) + QLatin1Char('>');
         else

@@ -8,7 +8,8 @@
 // and the log file: one line per chunk with its time, direction and
 // transport, the bytes as text with control bytes made visible (<CR>, <LF>,
 // <SUB> for character 26, telnet commands by name on TCP, any other byte
-// outside printable ASCII as <hex>), or every byte in hex.
+// outside printable ASCII as <hex>, a blank as a middle dot), or every byte
+// in hex.
 class FormaTraffico
 {
 public:

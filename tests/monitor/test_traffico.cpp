@@ -78,7 +78,7 @@ private slots:
 
         // The line end after "8," is never read as a field, but it came over
         // the wire and is shown.
-        QCOMPARE(flusso(), (QStringList{"TX COM 2 V", "RX COM 2 OK", "TX COM 2 H 0,",
+        QCOMPARE(flusso(), (QStringList{"TX COM 2 V", "RX COM 2 OK", "TX COM 2 H·0,",
                                         "RX COM 2 8,<CR><LF>", "TX COM 2 M,", "RX COM 2 100,9"}));
         QByteArray inviati;
         for (const RegistroTraffico::Voce& v : registro().voci())
@@ -114,6 +114,8 @@ private slots:
         QTest::addColumn<QString>("atteso");
         QTest::newRow("plain reply") << QByteArray("12.5,-3,") << false << false << "12.5,-3,";
         QTest::newRow("line end") << QByteArray("OK\r\n") << false << false << "OK<CR><LF>";
+        QTest::newRow("blanks") << QByteArray(" 0, A") << false << false
+                                << QString::fromUtf8("·0,·A");
         QTest::newRow("end of dump") << QByteArray("9,\x1a", 3) << false << false << "9,<SUB>";
         QTest::newRow("other control and high bytes")
             << QByteArray("\x00\x07\x7f\xb0", 4) << false << false << "<00><07><7F><B0>";

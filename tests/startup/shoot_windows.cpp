@@ -7,6 +7,7 @@
 #include "common/FunzioniAvanzate.h"
 #include "download/DatiRimanenti.h"
 #include "live/GraficoStorico.h"
+#include "monitor/Traffico.h"
 #include "remote/Modem.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/Form1.h"
@@ -79,6 +80,21 @@ int main(int argc, char* argv[])
             save(modem, folder, QStringLiteral("modem_page%1").arg(pagina));
         }
         form2.hide();
+    }
+
+    // The traffic monitor after a probe, then with the advanced functions.
+    {
+        fake.port.replyTo("V", "OK");
+        fake.port.replyTo("H 0,", "8,\r\n");
+        Traffico traffico(link.traffico(), dialogs, funzioni);
+        link.Cerca_Datalogger(1);
+        link.Invia_Comando("H", " 0,");
+        link.Leggi_Risposta();
+        traffico.aggiorna();
+        save(traffico, folder, "traffico");
+        funzioni.imposta(true);
+        save(traffico, folder, "traffico_advanced");
+        funzioni.imposta(false);
     }
 
     // With every hidden control shown.

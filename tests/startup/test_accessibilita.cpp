@@ -9,6 +9,7 @@
 #include "live/GrigliaMisure.h"
 #include "live/MisCont.h"
 #include "live/TabellaGrafico.h"
+#include "monitor/Traffico.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
 #include "startup/Ini.h"
@@ -99,6 +100,8 @@ class TestAccessibilita : public QObject
             return std::make_unique<Sensori_An>(mux, &form1, f.link, f.dialogs, proprieta);
         if (quale == "Allarmi_An")
             return std::make_unique<Allarmi_An>(mux, &form1, f.link, f.dialogs);
+        if (quale == "Traffico")
+            return std::make_unique<Traffico>(f.link.traffico(), f.dialogs, funzioni);
         if (quale == "DatiRimanenti")
             return std::make_unique<DatiRimanenti>(f.link, f.dialogs, funzioni, tabella,
                                                    cartella.path(), [] { return QDateTime(); });
@@ -110,7 +113,7 @@ private slots:
     {
         QTest::addColumn<QString>("finestra");
         for (const char* w : {"Form1", "Form2", "Ini", "About", "MisCont", "Grafici", "Sensori_An",
-                              "Allarmi_An", "DatiRimanenti"})
+                              "Allarmi_An", "DatiRimanenti", "Traffico"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 

@@ -40,7 +40,8 @@ private slots:
                                                       {ui.HLP_1, "HELP-?"},
                                                       {ui.INFORMAZIONI, "INFO"},
                                                       {ui.RIPRISTINA_DA_ERRORI, "RESTORE "},
-                                                      {ui.FUNZIONI_AVANZATE, "Funzioni avanzate"}};
+                                                      {ui.FUNZIONI_AVANZATE, "Funzioni avanzate"},
+                                                      {ui.TRAFFICO, "Traffico"}};
         const QList<QAction*> onBar = window.menuBar()->actions();
         QCOMPARE(onBar.size(), actions.size());
         for (int i = 0; i < actions.size(); ++i) {
