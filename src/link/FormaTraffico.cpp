@@ -92,7 +92,8 @@ QString FormaTraffico::byte(const QByteArray& dati, bool telnet, bool esadecimal
     return testo;
 }
 
-QString FormaTraffico::riga(const RegistroTraffico::Voce& voce, bool oraDelGiorno, bool esadecimale)
+QString FormaTraffico::riga(const RegistroTraffico::Voce& voce, bool oraDelGiorno, bool esadecimale,
+                            qsizetype massimoByte)
 {
     const QString quando =
         oraDelGiorno
@@ -104,5 +105,8 @@ QString FormaTraffico::riga(const RegistroTraffico::Voce& voce, bool oraDelGiorn
     const bool telnet = voce.trasporto == QLatin1String("TCP");
     return quando + QStringLiteral("  ") + verso + QStringLiteral("  ") +
            voce.trasporto.leftJustified(6) + QStringLiteral("  ") +
-           byte(voce.dati, telnet, esadecimale);
+           (massimoByte >= 0 && voce.dati.size() > massimoByte
+                ? byte(voce.dati.left(massimoByte), telnet, esadecimale) +
+                      QStringLiteral(" … (+%1 byte)").arg(voce.dati.size() - massimoByte)
+                : byte(voce.dati, telnet, esadecimale));
 }

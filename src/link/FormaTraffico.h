@@ -14,5 +14,8 @@ class FormaTraffico
 {
 public:
     static QString byte(const QByteArray& dati, bool telnet, bool esadecimale);
-    static QString riga(const RegistroTraffico::Voce& voce, bool oraDelGiorno, bool esadecimale);
+    // With `massimoByte` set, a longer chunk shows its first bytes and how
+    // many more it holds.
+    static QString riga(const RegistroTraffico::Voce& voce, bool oraDelGiorno, bool esadecimale,
+                        qsizetype massimoByte = -1);
 };

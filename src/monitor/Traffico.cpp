@@ -18,6 +18,10 @@ namespace {
 // Often enough to look live, seldom enough that a fast download is not slowed
 // by the screen.
 constexpr int IntervalloMs = 200;
+// A long chunk (a download reads thousands of bytes at once) shows its start
+// on screen: laying out lines of megabytes would slow the download. The saved
+// file holds every byte.
+constexpr qsizetype ByteMostrati = 256;
 
 } // namespace
 
@@ -76,10 +80,11 @@ Traffico::~Traffico()
     m_registro.togliOsservatore();
 }
 
-QString Traffico::testoRiga(qsizetype indice) const
+QString Traffico::testoRiga(qsizetype indice, bool intera) const
 {
     return FormaTraffico::riga(m_registro.voci()[static_cast<size_t>(indice)],
-                               ui->chkOra->isChecked(), ui->chkEsadecimale->isChecked());
+                               ui->chkOra->isChecked(), ui->chkEsadecimale->isChecked(),
+                               intera ? -1 : ByteMostrati);
 }
 
 void Traffico::aggiorna()
@@ -144,7 +149,7 @@ void Traffico::Salva()
     bool scritto = file.open(QIODevice::WriteOnly);
     const qsizetype tenute = static_cast<qsizetype>(m_registro.voci().size());
     for (qsizetype i = 0; scritto && i < tenute; ++i) {
-        const QByteArray riga = testoRiga(i).toUtf8() + "\r\n";
+        const QByteArray riga = testoRiga(i, true).toUtf8() + "\r\n";
         scritto = file.write(riga) == riga.size();
     }
     if (!scritto || !file.commit()) {

@@ -50,7 +50,7 @@ public:
     void registraSuFile(bool attiva);
 
 private:
-    QString testoRiga(qsizetype indice) const;
+    QString testoRiga(qsizetype indice, bool intera = false) const;
     void ridisegna();
     void mostraStato();
 

@@ -217,6 +217,16 @@ private slots:
         QVERIFY(righe[1].endsWith("RX  COM 3   OK<CR>\r"));
         QVERIFY(f->dialogs.boxes().isEmpty());
 
+        // A long chunk shows its start on screen; the file holds it whole.
+        f->port.output(QByteArray(300, 'x'));
+        finestra->aggiorna();
+        QVERIFY(mostrato().endsWith(QString(256, 'x') + QString::fromUtf8(" … (+44 byte)")));
+        f->dialogs.saveNext(percorso);
+        finestra->Salva();
+        QFile di_nuovo(percorso);
+        QVERIFY(di_nuovo.open(QIODevice::ReadOnly));
+        QVERIFY(di_nuovo.readAll().endsWith(QByteArray(300, 'x') + "\r\n"));
+
         f->dialogs.saveNext(cartella.filePath("manca/traffico.txt"));
         finestra->Salva();
         QCOMPARE(f->dialogs.boxes().size(), 1);
