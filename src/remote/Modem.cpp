@@ -5,6 +5,7 @@
 #include "common/SettingsFields.h"
 #include "common/TextForms.h"
 #include "link/Clock.h"
+#include "link/GuardiaOperazioni.h"
 #include "link/Modulo1.h"
 #include "remote/RecuperoDati.h"
 #include "startup/AdattamentiForm1.h"
@@ -172,7 +173,8 @@ bool Modem::eventFilter(QObject* oggetto, QEvent* evento)
 
 void Modem::CERCAMODEM()
 {
-    if (m_occupato)
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (m_occupato || !operazione)
         return;
     const int porta = numeroCasella() + 1;
     ui.SERMODEM->setEnabled(false);
@@ -193,7 +195,8 @@ void Modem::CERCAMODEM()
 void Modem::Connetti()
 {
     const int alfa = ui.Elenco->alfa();
-    if (m_occupato || alfa < 0)
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (m_occupato || alfa < 0 || !operazione)
         return;
     m_link.Attendi(LineaModem::AttesaRapida);
     ui.Interrompi->setEnabled(true);
@@ -209,6 +212,11 @@ void Modem::Connetti()
 
 void Modem::Timer1_Timer()
 {
+    // A tick while another operation has the line waits for it to end.
+    if (m_link.guardia().inCorso()) {
+        m_link.guardia().quandoLibera(this, [this] { Timer1_Timer(); });
+        return;
+    }
     const QString arrivato = m_modem.leggi();
     if (!arrivato.isEmpty()) {
         messaggio(arrivato.mid(2));
@@ -231,7 +239,8 @@ void Modem::Timer1_Timer()
 
 void Modem::Interrompi()
 {
-    if (m_occupato)
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (m_occupato || !operazione)
         return;
     Timer1.stop();
     m_modem.riaggancia();
@@ -264,6 +273,9 @@ void Modem::avvioConnessione()
 {
     // Stopped first: the reads below let timers fire while they wait.
     Timer1.stop();
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (!operazione)
+        return;
     m_occupato = true;
     ui.Riprova->setEnabled(true);
     messaggio(QStringLiteral("VK42 GSM CONNESSO"));
@@ -276,7 +288,7 @@ void Modem::avvioConnessione()
 
     SequenzaConnessione sequenza(
         m_link, m_principale, [this](const QString& testo) { messaggio(testo); },
-        [this] { return m_chiuso; });
+        [this] { return m_link.guardia().interrompere(); });
     using S = ConnectionSteps;
     bool finita =
         sequenza.esegui({{&S::leggicanali, QStringLiteral("Informazione sensori: OK"), Pausa},
@@ -299,7 +311,8 @@ void Modem::avvioConnessione()
 
 void Modem::Riprova()
 {
-    if (m_occupato)
+    const GuardiaOperazioni::Operazione operazione(m_link.guardia());
+    if (m_occupato || !operazione)
         return;
     m_occupato = true;
     Timer1.stop();
@@ -307,8 +320,6 @@ void Modem::Riprova()
     m_link.Svuota_Buffer();
     const QString errore = RecuperoDati(m_link).esegui(m_principale.finestra());
     m_occupato = false;
-    if (m_chiuso)
-        return;
     if (!errore.isEmpty()) {
         messaggio(errore);
         return;
@@ -329,9 +340,13 @@ void Modem::consegna(bool nascondiDialogo)
 
 void Modem::closeEvent(QCloseEvent* event)
 {
-    // A retrieval waiting for the logger stops at its next step; closing the
-    // port makes its waits end at once.
-    m_chiuso = m_occupato;
+    // Not while a retrieval waits for the logger: it would go on filling the
+    // main window with the port closed under it.
+    if (m_occupato) {
+        m_link.guardia().rifiutaChiusura();
+        event->ignore();
+        return;
+    }
     Timer1.stop();
     setEnabled(false);
     hide();

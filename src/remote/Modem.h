@@ -74,6 +74,6 @@ private:
     // What the modem has sent since the dial, and when the dial went out.
     QString m_rispostaChiamata;
     double m_inizioChiamata = 0;
+    // The connection start or "Riprova" is running.
     bool m_occupato = false;
-    bool m_chiuso = false;
 };

@@ -1,5 +1,6 @@
 #include "BancoModem.h"
 #include "common/FieldColours.h"
+#include "link/GuardiaOperazioni.h"
 
 #include <QtTest>
 
@@ -379,6 +380,22 @@ private slots:
         QCOMPARE(b.form1.ui.data_0->text(), QString());
         QCOMPARE(b.form1.ui.preaccensione->text(), QString("00100"));
         QVERIFY(!b.form1.isVisible());
+    }
+
+    void closingWhileRiprovaWaitsIsRefused()
+    {
+        BancoModem b;
+        pronto(b);
+        Modem& m = *b.modem;
+        m.show();
+        // After the 7 s pause, while "G" waits for its answer.
+        b.clock.scheduleIn(8.0, [&m] { m.close(); });
+        m.Riprova();
+        QVERIFY(m.isVisible());
+        QVERIFY(b.port.isOpen());
+        QCOMPARE(b.dialogs.boxes().size(), 1);
+        QCOMPARE(b.dialogs.boxes()[0].text, GuardiaOperazioni::testoChiusuraRifiutata());
+        QVERIFY2(b.messaggio().contains("Riprova interrotta a \"G\""), qPrintable(b.messaggio()));
     }
 
     void unwritableDirectoryKeepsWhatWasTyped()
