@@ -48,15 +48,43 @@ def install_lists():
 
 
 def closure(packages):
-    """Every package apt-get --no-install-recommends may install for these."""
-    out = run(["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests",
-               "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances"] + packages)
+    """Every package apt-get --no-install-recommends may install for these.
+
+    apt-cache answers from the archive's package lists; a machine that never
+    ran apt-get update has none, and then the installed packages' own
+    Depends and Pre-Depends (dpkg's status, with Provides for virtual names)
+    give the same closure, since the build's packages are all installed."""
+    try:
+        out = run(["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests",
+                   "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances"] + packages)
+    except subprocess.CalledProcessError:
+        return installed_closure(packages)
     names = set(packages)
     for line in out.splitlines():
         name = line.split(":", 1)[1] if re.match(r"\s*\|?(Pre)?Depends:", line) else line
         name = name.strip().strip("<>").split(":")[0]
         if name:
             names.add(name)
+    return names
+
+
+def installed_closure(packages):
+    out = run(["dpkg-query", "-W", "-f", "${Package}\t${Depends}, ${Pre-Depends}\t${Provides}\n"])
+    depends, providers = {}, {}
+    for line in out.splitlines():
+        package, deps, provides = line.split("\t")
+        depends[package] = [d.strip().split(" ")[0].split(":")[0]
+                            for group in deps.split(",") for d in group.split("|") if d.strip()]
+        for p in provides.split(","):
+            if p.strip():
+                providers.setdefault(p.strip().split(" ")[0], []).append(package)
+    names, todo = set(), list(packages)
+    while todo:
+        name = todo.pop()
+        if name in names:
+            continue
+        names.add(name)
+        todo += depends.get(name, []) + providers.get(name, [])
     return names
 
 
