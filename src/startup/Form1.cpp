@@ -17,6 +17,7 @@
 #include "link/Modulo1.h"
 #include "live/LetturaContinua.h"
 #include "monitor/Traffico.h"
+#include "snapshot/SalvaConfigurazione.h"
 #include "startup/Aiuto.h"
 #include "startup/ImmagineProdotto.h"
 #include "startup/ProvaInSito.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QScreen>
 
 Form1::Form1(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
@@ -59,6 +61,7 @@ Form1::Form1(Modulo1& link, Dialogs& dialogs, FunzioniAvanzate& funzioni,
 
     m_link.guardia().impostaBlocco(BloccoComandi::di(comandiBloccati()));
     creaOperazioni();
+    creaMenuConfigurazione();
 
     // Load: fixed size, centred on the screen, hidden until connected.
     setFixedSize(sizeHint().expandedTo(size()));
@@ -85,6 +88,16 @@ void Form1::creaOperazioni()
     // After a full reset the interval and the identifier are read back.
     parametri->impostaLettureDopoReset(
         {[this] { tempi->Command2(); }, [this] { identita->leggi_nome(); }});
+}
+
+void Form1::creaMenuConfigurazione()
+{
+    salvaConfigurazione = new SalvaConfigurazione(*this, m_link, m_dialogs, this);
+    QMenu* menu = ui.menubar->addMenu(QStringLiteral("CONFIGURAZIONE"));
+    menu->setObjectName(QStringLiteral("CONFIGURAZIONE"));
+    QAction* salva = menu->addAction(QStringLiteral("Salva configurazione…"));
+    salva->setObjectName(QStringLiteral("SALVA_CONFIGURAZIONE"));
+    connect(salva, &QAction::triggered, salvaConfigurazione, &SalvaConfigurazione::esegui);
 }
 
 QList<QWidget*> Form1::comandiBloccati() const

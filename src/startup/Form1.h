@@ -22,6 +22,7 @@ class LetturaContinua;
 class Modulo1;
 class ParametriInterni;
 class ProvaInSito;
+class SalvaConfigurazione;
 class ScaricoDati;
 class StatoMemoria;
 class TempiAcquisizione;
@@ -54,6 +55,8 @@ public:
     ScaricoDati* scarico = nullptr;
     LetturaContinua* lettura = nullptr;
     FinestreSensori* sensori = nullptr;
+    // The "CONFIGURAZIONE" menu's operations.
+    SalvaConfigurazione* salvaConfigurazione = nullptr;
 
     // The device controls locked while an operation runs.
     QList<QWidget*> comandiBloccati() const;
@@ -103,6 +106,7 @@ protected:
 
 private:
     void creaOperazioni();
+    void creaMenuConfigurazione();
     void scegliCartella();
     void scriviLogUscita();
 
