@@ -1,5 +1,6 @@
 #include "snapshot/FotoConfigurazione.h"
 
+#include "common/Datalogger.h"
 #include "startup/ui_Form1.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@ const QString Impostazioni = QStringLiteral("[impostazioni]");
 const QString Fine = QStringLiteral("[fine]");
 const QString ChiaveVersione = QStringLiteral("versione");
 const QString ChiaveModello = QStringLiteral("modello");
-constexpr int CanaliMassimi = 16;
 
 QList<FotoConfigurazione::Voce> elencoVoci()
 {
@@ -68,9 +68,9 @@ QString controllaValore(const FotoConfigurazione::Voce& voce, const QString& val
     if (voce.tipo == FotoConfigurazione::Tipo::Canali) {
         bool intero = false;
         const int canali = valore.trimmed().toInt(&intero);
-        if (!intero || canali < 0 || canali > CanaliMassimi)
+        if (!intero || canali < 0 || canali > Datalogger::CanaliPerMux)
             return QStringLiteral("i canali vanno da 0 a %1 (\"%2\")")
-                .arg(CanaliMassimi)
+                .arg(Datalogger::CanaliPerMux)
                 .arg(valore);
     }
     return QString();
