@@ -6,12 +6,36 @@
 #include "link/RealClock.h"
 #include "link/SocketTcpClient.h"
 #include "remote/Modem.h"
+#include "remote/ModemTCP.h"
+#include "remote/ServizioFtpCurl.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
 #include "startup/Ini.h"
 
 #include <QApplication>
 #include <QPointer>
+
+#include <functional>
+
+namespace {
+
+// What opens a remote window: it is loaded on each opening after it was
+// closed; after a connection it is only hidden and comes back as it was.
+template <typename Finestra, typename... Argomenti>
+std::function<void()> apertura(QPointer<Finestra>& finestra, Argomenti&... argomenti)
+{
+    return [&finestra, &argomenti...] {
+        if (!finestra) {
+            finestra = new Finestra(argomenti...);
+            finestra->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        finestra->setEnabled(true);
+        finestra->show();
+        finestra->raise();
+    };
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -36,21 +60,19 @@ int main(int argc, char* argv[])
     QObject::connect(&form1, &Form1::fineProgramma, &app, &QApplication::quit);
     QObject::connect(&form2, &Form2::fineProgramma, &app, &QApplication::quit);
 
-    // The modem window is loaded on each opening after it was closed; after a
-    // connection it is only hidden and comes back as it was.
     QPointer<Modem> modem;
-    form2.impostaAccessoRemoto(false, [&] {
-        if (!modem) {
-            modem = new Modem(link, dialogs, form1, form2, cartella);
-            modem->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        modem->setEnabled(true);
-        modem->show();
-        modem->raise();
-    });
+    QPointer<ModemTCP> internet;
+    ServizioFtpCurl ftp;
+    QWidget& dialogo = form2;
+    ConnectionSteps& principale = form1;
+    form2.impostaAccessoRemoto(false,
+                               apertura(modem, link, dialogs, principale, dialogo, cartella));
+    form2.impostaAccessoRemoto(
+        true, apertura(internet, link, dialogs, principale, dialogo, ftp, cartella));
 
     ini.avvia();
     const int esito = app.exec();
     delete modem;
+    delete internet;
     return esito;
 }

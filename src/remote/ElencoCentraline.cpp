@@ -31,6 +31,17 @@ int ElencoCentraline::rigaDi(int voce)
     return discendente(paginaDi(voce)) ? ElencoRemoto::VociPerPagina - 1 - k : k;
 }
 
+ElencoCentraline::Intestazioni
+ElencoCentraline::Intestazioni::colonneUguali(const QStringList& colonne)
+{
+    Intestazioni t;
+    for (int p = 0; p < ElencoRemoto::Pagine; ++p) {
+        t.pagine[p] = p < 5 ? QStringLiteral("Centraline") : QStringLiteral("Datalogger");
+        t.colonne[p] = colonne;
+    }
+    return t;
+}
+
 ElencoCentraline::ElencoCentraline(QWidget* parent) : QWidget(parent)
 {
     m_pagine = new QStackedLayout;

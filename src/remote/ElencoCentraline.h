@@ -32,6 +32,10 @@ public:
     {
         std::array<QStringList, ElencoRemoto::Pagine> colonne;
         std::array<QString, ElencoRemoto::Pagine> pagine;
+
+        // The same column captions on every page; the pages "1-10" to
+        // "41-50" captioned "Centraline", the last two "Datalogger".
+        static Intestazioni colonneUguali(const QStringList& colonne);
     };
 
     explicit ElencoCentraline(QWidget* parent = nullptr);

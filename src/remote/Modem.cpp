@@ -12,13 +12,8 @@
 #include "startup/ConnectionSteps.h"
 #include "startup/SequenzaConnessione.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
-#include <QScreen>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -30,50 +25,27 @@ constexpr int ColonnaUldata = 3;
 
 ElencoCentraline::Intestazioni intestazioniModem()
 {
-    ElencoCentraline::Intestazioni t;
-    for (int p = 0; p < ElencoRemoto::Pagine; ++p) {
-        t.pagine[p] = p < 5 ? QStringLiteral("Centraline") : QStringLiteral("Datalogger");
-        t.colonne[p] = {QStringLiteral("Nome"), QStringLiteral("Telefono"),
-                        QStringLiteral("Scadenza"), QStringLiteral("Ultimo Controllo")};
-    }
+    ElencoCentraline::Intestazioni t = ElencoCentraline::Intestazioni::colonneUguali(
+        {QStringLiteral("Nome"), QStringLiteral("Telefono"), QStringLiteral("Scadenza"),
+         QStringLiteral("Ultimo Controllo")});
     t.colonne[5][1] = t.colonne[6][1] = QStringLiteral("GSM");
     t.colonne[5][2] = QStringLiteral("Data gine");
     t.colonne[6][2] = QStringLiteral("Data fine ");
     return t;
 }
 
-// A port number as the program's 16-bit value holds it.
-int numeroPorta(double valore)
-{
-    return int(std::clamp(std::floor(valore), -32768.0, 32767.0));
-}
-
-// The modem's texts end lines with CR LF or CR alone: one line break each.
-QString righe(QString testo)
-{
-    testo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    testo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return testo;
-}
-
 } // namespace
 
 Modem::Modem(Modulo1& link, Dialogs& dialogs, ConnectionSteps& principale, QWidget& dialogo,
              const QString& cartellaProgramma, QWidget* parent)
-    : QMainWindow(parent), m_link(link), m_dialogs(dialogs), m_principale(principale),
-      m_dialogo(dialogo), m_cartella(cartellaProgramma), m_modem(link),
+    : FinestraRemota(link, dialogs, principale, dialogo, cartellaProgramma, parent), m_modem(link),
       m_modemIni(QDir(cartellaProgramma).filePath(QStringLiteral("modem.ini")), 0, 3),
-      m_lastIni(QDir(cartellaProgramma).filePath(QStringLiteral("last.ini")), ColonnaUldata, 1),
-      m_oggi([] { return QDate::currentDate(); })
+      m_lastIni(QDir(cartellaProgramma).filePath(QStringLiteral("last.ini")), ColonnaUldata, 1)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    prepara(ui.Text1, ui.Elenco, Sorveglianza);
     FieldColours::setBackground(ui.SERMODEM, Giallo);
-    FieldColours::setBackground(ui.Text1, Giallo);
     ui.Elenco->impostaIntestazioni(intestazioniModem());
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(Sorveglianza);
 
     connect(ui.CERCAMODEM, &QPushButton::clicked, this, &Modem::CERCAMODEM);
     connect(ui.SERMODEM, &QLineEdit::textChanged, this, &Modem::sondaCompleta);
@@ -92,33 +64,10 @@ Modem::Modem(Modulo1& link, Dialogs& dialogs, ConnectionSteps& principale, QWidg
 
 void Modem::carica()
 {
-    QString errore;
-    for (const FileElenco* file : {&m_modemIni, &m_lastIni})
-        if (!file->creaSeManca(&errore))
-            m_dialogs.message(QStringLiteral("Attenzione"),
-                              QStringLiteral("Impossibile creare l'elenco delle centraline\n%1\n%2")
-                                  .arg(QDir::toNativeSeparators(file->percorso()), errore),
-                              Dialogs::Icon::Warning);
-
-    Elenco elenco = ui.Elenco->elenco();
-    const std::optional<int> letti = m_modemIni.leggi(elenco);
-    // The last contacts are read even from beside a short modem.ini, so that
-    // a save does not blank them.
-    m_lastIni.leggi(elenco);
-    ui.Elenco->impostaElenco(elenco);
-    if (!letti || *letti < m_modemIni.campiCompleti())
+    if (!caricaElenco({&m_modemIni, &m_lastIni}))
         return; // first use or an edited file: neither placed nor probed
-
-    const QString pmodem = QDir(m_cartella).filePath(QStringLiteral("pmodem.ini"));
-    SettingsFields::createIfMissing(pmodem);
-    const std::optional<QList<double>> numeri = SettingsFields::readNumbers(pmodem);
-    PortaModem = numeri && !numeri->isEmpty() ? numeroPorta(numeri->last()) : m_link.NumeroPorta;
-
-    if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
-        const QRect area = schermo->availableGeometry();
-        move(area.left() + (area.width() - m_dialogo.width()) / 2,
-             area.top() + int(0.15 * (area.height() - m_dialogo.height())));
-    }
+    leggiPortaModem();
+    colloca();
     // A port other than the box's starts the probe there.
     ui.SERMODEM->setText(QString::number(PortaModem));
 }
@@ -126,16 +75,6 @@ void Modem::carica()
 int Modem::numeroCasella() const
 {
     return numeroPorta(TextForms::value(ui.SERMODEM->text()));
-}
-
-void Modem::messaggio(const QString& testo)
-{
-    ui.Text1->setPlainText(righe(testo));
-}
-
-void Modem::aggiungiMessaggio(const QString& testo)
-{
-    ui.Text1->appendPlainText(righe(testo));
 }
 
 void Modem::sondaCompleta()
@@ -149,7 +88,7 @@ void Modem::sondaCompleta()
     }
     messaggio(LineaModem::messaggioTrovato(porta, identificazione));
     PortaModem = porta;
-    const QString pmodem = QDir(m_cartella).filePath(QStringLiteral("pmodem.ini"));
+    const QString pmodem = filePortaModem();
     QString errore;
     if (!SettingsFields::writeFile(pmodem, {SettingsFields::printNumber(porta)}, &errore))
         m_dialogs.message(
@@ -212,11 +151,8 @@ void Modem::Connetti()
 
 void Modem::Timer1_Timer()
 {
-    // A tick while another operation has the line waits for it to end.
-    if (m_link.guardia().inCorso()) {
-        m_link.guardia().quandoLibera(this, [this] { Timer1_Timer(); });
+    if (rinviaTick([this] { Timer1_Timer(); }))
         return;
-    }
     const QString arrivato = m_modem.leggi();
     if (!arrivato.isEmpty()) {
         messaggio(arrivato.mid(2));
@@ -253,20 +189,7 @@ void Modem::Salva()
 
 bool Modem::salvaElenco()
 {
-    const Elenco elenco = ui.Elenco->elenco();
-    for (const FileElenco* file : {&m_modemIni, &m_lastIni}) {
-        QString errore;
-        if (!file->scrivi(elenco, &errore)) {
-            m_dialogs.message(
-                QStringLiteral("Attenzione"),
-                QStringLiteral("Impossibile salvare l'elenco delle centraline\n%1\n%2\n"
-                               "I dati restano nella finestra.")
-                    .arg(QDir::toNativeSeparators(file->percorso()), errore),
-                Dialogs::Icon::Warning);
-            return false;
-        }
-    }
-    return true;
+    return FinestraRemota::salvaElenco({&m_modemIni, &m_lastIni});
 }
 
 void Modem::avvioConnessione()
@@ -325,32 +248,4 @@ void Modem::Riprova()
         return;
     }
     consegna(true);
-}
-
-void Modem::consegna(bool nascondiDialogo)
-{
-    if (nascondiDialogo) {
-        m_dialogo.hide();
-        m_dialogo.setEnabled(false);
-    }
-    hide();
-    setEnabled(false);
-    m_principale.mostraFinestra();
-}
-
-void Modem::closeEvent(QCloseEvent* event)
-{
-    // Not while a retrieval waits for the logger: it would go on filling the
-    // main window with the port closed under it.
-    if (m_occupato) {
-        m_link.guardia().rifiutaChiusura();
-        event->ignore();
-        return;
-    }
-    Timer1.stop();
-    setEnabled(false);
-    hide();
-    m_dialogo.show();
-    m_link.Chiudi_Porta();
-    event->accept();
 }

@@ -51,21 +51,25 @@ bool SequenzaConnessione::leggiModello(const QString& titoloAnalogico)
 
 bool SequenzaConnessione::leggiInterruttori(int pausa)
 {
-    Ui::Form1& finestra = m_principale.finestra();
-    const QString eventi = leggiValore(QStringLiteral("U"), QString());
-    if (linkPerso())
-        return false;
-    AdattamentiForm1::impostaInterruttore(finestra.PLUVIOMETRO, eventi);
-    m_stato(QStringLiteral("Ingresso ad eventi: OK"));
-    m_link.Attendi(pausa);
-    if (m_interrotta())
-        return false;
+    return leggiInterruttore(QStringLiteral("U"), m_principale.finestra().PLUVIOMETRO,
+                             QStringLiteral("Ingresso ad eventi: OK"), pausa) &&
+           leggiAcquisizione(pausa);
+}
 
-    const QString acquisizione = leggiValore(QStringLiteral("O"), QString());
+bool SequenzaConnessione::leggiAcquisizione(int pausa)
+{
+    return leggiInterruttore(QStringLiteral("O"), m_principale.finestra().data_logging,
+                             QStringLiteral("Stato Acquisizione: OK"), pausa);
+}
+
+bool SequenzaConnessione::leggiInterruttore(const QString& comando, QCheckBox* casella,
+                                            const QString& testo, int pausa)
+{
+    const QString risposta = leggiValore(comando, QString());
     if (linkPerso())
         return false;
-    AdattamentiForm1::impostaInterruttore(finestra.data_logging, acquisizione);
-    m_stato(QStringLiteral("Stato Acquisizione: OK"));
+    AdattamentiForm1::impostaInterruttore(casella, risposta);
+    m_stato(testo);
     m_link.Attendi(pausa);
     return !m_interrotta();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class ConnectionSteps;
+class QCheckBox;
 class Modulo1;
 
 // What a connection runs once the logger answers, shared by the cable and
@@ -38,9 +39,13 @@ public:
     // "U" and "O" into the event-counter and acquisition boxes, each followed
     // by its text and the pause; false once interrupted or the line failed.
     bool leggiInterruttori(int pausa);
+    // "O" alone into the acquisition box, with its text and the pause.
+    bool leggiAcquisizione(int pausa);
 
 private:
     QString leggiValore(const QString& comando, const QString& parametri);
+    bool leggiInterruttore(const QString& comando, QCheckBox* casella, const QString& testo,
+                           int pausa);
     // True, with the status text and one box saying so, once the line failed.
     bool linkPerso();
 

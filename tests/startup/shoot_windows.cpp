@@ -3,12 +3,14 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/startup/shoot_windows
 // Not a test; nothing here runs in CTest.
 #include "FakeLink.h"
+#include "FakeServizioFtp.h"
 #include "about/About.h"
 #include "common/FunzioniAvanzate.h"
 #include "download/DatiRimanenti.h"
 #include "live/GraficoStorico.h"
 #include "monitor/Traffico.h"
 #include "remote/Modem.h"
+#include "remote/ModemTCP.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
@@ -78,6 +80,24 @@ int main(int argc, char* argv[])
         for (int pagina : {0, 1, 5, 6}) {
             elenco.mostraPagina(pagina);
             save(modem, folder, QStringLiteral("modem_page%1").arg(pagina));
+        }
+        form2.hide();
+    }
+
+    // The internet window: its pages have the same columns throughout.
+    {
+        FakeServizioFtp ftp;
+        ModemTCP internet(link, dialogs, form1, form2, ftp, settings.path());
+        ElencoCentraline& elenco = *internet.ui.Elenco;
+        elenco.caselle[3][0]->setText("dati/diga4");
+        elenco.caselle[3][1]->setText("ftp.example.net:2121");
+        elenco.caselle[3][2]->setText("tecnico");
+        elenco.caselle[3][3]->setText("p@ss:w/rd");
+        elenco.seleziona(3);
+        internet.ui.Text1->setPlainText("Connessione a 192.0.2.10");
+        for (int pagina : {0, 6}) {
+            elenco.mostraPagina(pagina);
+            save(internet, folder, QStringLiteral("modemtcp_page%1").arg(pagina));
         }
         form2.hide();
     }

@@ -1,4 +1,5 @@
 #include "FakeLink.h"
+#include "FakeServizioFtp.h"
 #include "about/About.h"
 #include "common/FunzioniAvanzate.h"
 #include "config/Allarmi_An.h"
@@ -10,6 +11,8 @@
 #include "live/MisCont.h"
 #include "live/TabellaGrafico.h"
 #include "monitor/Traffico.h"
+#include "remote/Modem.h"
+#include "remote/ModemTCP.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
 #include "startup/Ini.h"
@@ -43,6 +46,8 @@ class TestAccessibilita : public QObject
     TabellaGrafico tabella;
     GrigliaMisure griglia;
     ProprietaSensori proprieta;
+    QWidget dialogo;
+    FakeServizioFtp ftp;
 
     static QString nome(QWidget* w)
     {
@@ -105,6 +110,11 @@ class TestAccessibilita : public QObject
         if (quale == "DatiRimanenti")
             return std::make_unique<DatiRimanenti>(f.link, f.dialogs, funzioni, tabella,
                                                    cartella.path(), [] { return QDateTime(); });
+        if (quale == "Modem")
+            return std::make_unique<Modem>(f.link, f.dialogs, form1, dialogo, cartella.path());
+        if (quale == "ModemTCP")
+            return std::make_unique<ModemTCP>(f.link, f.dialogs, form1, dialogo, ftp,
+                                              cartella.path());
         return nullptr;
     }
 
@@ -113,7 +123,7 @@ private slots:
     {
         QTest::addColumn<QString>("finestra");
         for (const char* w : {"Form1", "Form2", "Ini", "About", "MisCont", "Grafici", "Sensori_An",
-                              "Allarmi_An", "DatiRimanenti", "Traffico"})
+                              "Allarmi_An", "DatiRimanenti", "Traffico", "Modem", "ModemTCP"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 

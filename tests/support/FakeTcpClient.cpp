@@ -18,6 +18,11 @@ void FakeTcpClient::feedIn(double delay, const QByteArray& bytes)
     m_clock.scheduleIn(delay, [this, bytes] { feed(bytes); });
 }
 
+void FakeTcpClient::replyTo(const QByteArray& request, const QByteArray& reply, double delay)
+{
+    m_rules.append(Rule{request, reply, delay});
+}
+
 void FakeTcpClient::failNextConnect(const QString& error)
 {
     m_nextConnectError = error;
@@ -52,6 +57,10 @@ bool FakeTcpClient::SendData(const QByteArray& bytes)
         return false;
     registraInviati(bytes);
     m_sends.append(Send{m_clock.now(), bytes});
+    if (!m_rules.isEmpty() && m_rules.constFirst().request == bytes) {
+        const Rule rule = m_rules.takeFirst();
+        feedIn(rule.delay, rule.reply);
+    }
     return true;
 }
 

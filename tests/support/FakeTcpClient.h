@@ -22,6 +22,8 @@ public:
 
     void feed(const QByteArray& bytes);
     void feedIn(double delay, const QByteArray& bytes);
+    // Once a send is exactly `request` (rules in turn), `reply` arrives after `delay`.
+    void replyTo(const QByteArray& request, const QByteArray& reply, double delay = 0.0);
     // The next Connect() fails at once with this text.
     void failNextConnect(const QString& error);
     void injectError(const QString& error);
@@ -58,4 +60,11 @@ private:
     QString m_nextConnectError;
     QByteArray m_received;
     QList<Send> m_sends;
+    struct Rule
+    {
+        QByteArray request;
+        QByteArray reply;
+        double delay;
+    };
+    QList<Rule> m_rules;
 };

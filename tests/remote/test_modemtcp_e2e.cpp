@@ -1,0 +1,149 @@
+#include "BancoRemoto.h"
+#include "ServerFtp.h"
+#include "remote/ModemTCP.h"
+#include "remote/ServizioFtpCurl.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+// The internet window's fetch of the address file from a real FTP server
+// (pyftpdlib on 127.0.0.1) with libcurl: a password holding "@", ":" and
+// "/", the address read and connected to, an FTP failure shown, a hostile
+// or oversized address file refused with nothing connected, "Stop" during
+// a fetch.
+class TestModemTCPE2E : public QObject
+{
+    Q_OBJECT
+
+    static constexpr const char* Utente = "tecnico";
+    static constexpr const char* Password = "p@ss:w/rd";
+
+    std::unique_ptr<ServerFtp> server;
+    std::unique_ptr<BancoRemoto> banco;
+    std::unique_ptr<ServizioFtpCurl> ftp;
+    std::unique_ptr<ModemTCP> finestra;
+
+    // The window in TCP mode with entry 4 selected: folder "dati/diga4" on
+    // `sito` (the server's by default), with this password.
+    ModemTCP& apri(const QString& sito = QString(), const QString& password = Password)
+    {
+        banco = std::make_unique<BancoRemoto>();
+        banco->link.ModoTCP = true;
+        ftp = std::make_unique<ServizioFtpCurl>();
+        finestra = std::make_unique<ModemTCP>(banco->link, banco->dialogs, banco->form1,
+                                              banco->dialogo, *ftp, banco->cartella.path());
+        const auto& voce = finestra->ui.Elenco->caselle[4];
+        voce[ModemTCP::Directory]->setText("dati/diga4");
+        voce[ModemTCP::SitoFtp]->setText(sito.isEmpty() ? server->sito() : sito);
+        voce[ModemTCP::NomeUtente]->setText(Utente);
+        voce[ModemTCP::Password]->setText(password);
+        finestra->ui.Elenco->seleziona(4);
+        return *finestra;
+    }
+
+    QString riquadro() const
+    {
+        const QList<ScriptedDialogs::Box> boxes = banco->dialogs.boxes();
+        return boxes.isEmpty() ? QString() : boxes.constLast().text;
+    }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<ServerFtp>();
+        QString errore;
+        QVERIFY2(server->avvia(Utente, Password, &errore), qPrintable(errore));
+        QVERIFY(server->scrivi("dati/diga4/IPaddress.ip", "127.0.0.1 OK\r\n"));
+    }
+
+    void cleanup()
+    {
+        finestra.reset();
+        ftp.reset();
+        banco.reset();
+        server.reset();
+    }
+
+    void fetchesTheAddressAndConnects()
+    {
+        ModemTCP& m = apri();
+        m.Connetti();
+        QVERIFY2(banco->dialogs.boxes().isEmpty(), qPrintable(riquadro()));
+        QCOMPARE(m.IndirizzoIP, QString("127.0.0.1"));
+        QCOMPARE(banco->tcp.connectedHost(), QString("127.0.0.1"));
+        QVERIFY(m.Timer1.isActive());
+        QCOMPARE(m.ui.Text1->toPlainText(), QString("Connessione a 127.0.0.1"));
+        QVERIFY(!QFile::exists(banco->percorso("IPaddress.ip")));
+    }
+
+    void ftpFailureIsShown_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("cartella");
+        QTest::newRow("wrong password") << "p@ss:w/rX"
+                                        << "dati/diga4";
+        QTest::newRow("missing file") << Password << "dati";
+        QTest::newRow("missing folder") << Password << "dati/diga5";
+    }
+
+    void ftpFailureIsShown()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, cartella);
+        ModemTCP& m = apri(QString(), password);
+        m.ui.Elenco->caselle[4][ModemTCP::Directory]->setText(cartella);
+        m.Connetti();
+        QCOMPARE(banco->dialogs.boxes().size(), 1);
+        QCOMPARE(banco->dialogs.boxes()[0].title, ScriptedDialogs::programTitle());
+        const QString testo = riquadro();
+        QVERIFY2(testo.startsWith("Impossibile leggere l'indirizzo del datalogger (IPaddress.ip) "
+                                  "dal sito FTP " +
+                                  server->sito()),
+                 qPrintable(testo));
+        QVERIFY(!testo.contains(password));
+        QVERIFY(!testo.contains(Password));
+        QCOMPARE(banco->tcp.connectedHost(), QString());
+        QVERIFY(!m.Timer1.isActive());
+    }
+
+    void refusedAddressFileConnectsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("hostile") << QByteArray("127.0.0.1;telnet evil.example OK\r\n") << "valido";
+        QTest::newRow("one megabyte") << QByteArray(1 << 20, '7') << "512 byte";
+    }
+
+    void refusedAddressFileConnectsNothing()
+    {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(QString, motivo);
+        QVERIFY(server->scrivi("dati/diga4/IPaddress.ip", contenuto));
+        ModemTCP& m = apri();
+        m.Connetti();
+        QVERIFY2(riquadro().contains(motivo), qPrintable(riquadro()));
+        QCOMPARE(banco->tcp.connectedHost(), QString());
+        QVERIFY(!m.Timer1.isActive());
+        QCOMPARE(m.IndirizzoIP, QString());
+    }
+
+    void stopCancelsAFetchThatHangs()
+    {
+        // A site that takes the connection and never says a word.
+        QTcpServer muto;
+        QVERIFY(muto.listen(QHostAddress::LocalHost));
+        ModemTCP& m = apri(QStringLiteral("127.0.0.1:%1").arg(muto.serverPort()));
+        connect(&muto, &QTcpServer::newConnection, &m, [&m] { m.Interrompi(); });
+        m.Connetti();
+        QVERIFY2(m.ui.Text1->toPlainText().contains("interrotta"),
+                 qPrintable(m.ui.Text1->toPlainText()));
+        QVERIFY(banco->dialogs.boxes().isEmpty());
+        QCOMPARE(banco->tcp.connectedHost(), QString());
+        QVERIFY(!ftp->inCorso());
+    }
+};
+
+QTEST_MAIN(TestModemTCPE2E)
+#include "test_modemtcp_e2e.moc"
