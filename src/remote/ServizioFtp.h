@@ -18,7 +18,8 @@ public:
         QString percorso; // path below the login folder, segments split by "/"
         QString utente;
         QString password;
-        int limite = 0; // at most this many bytes and one more are kept
+        int limite = 0;        // at most this many bytes and one more are kept
+        int tempoMassimo = 30; // s for the whole fetch, reaching the site included
     };
 
     struct Esito

@@ -30,7 +30,7 @@ int progresso(void* dati, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 ServizioFtp::Esito esegui(const QByteArray& url, const QByteArray& utente,
-                          const QByteArray& password, Trasferimento& t)
+                          const QByteArray& password, long tempoMassimo, Trasferimento& t)
 {
     ServizioFtp::Esito esito;
     CURL* curl = curl_easy_init();
@@ -44,8 +44,8 @@ ServizioFtp::Esito esegui(const QByteArray& url, const QByteArray& utente,
     curl_easy_setopt(curl, CURLOPT_USERNAME, utente.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ServizioFtpCurl::AttesaConnessione);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, ServizioFtpCurl::DurataMassima);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, tempoMassimo);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, tempoMassimo);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, scrivi);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -61,8 +61,7 @@ ServizioFtp::Esito esegui(const QByteArray& url, const QByteArray& utente,
     } else if (codice == CURLE_ABORTED_BY_CALLBACK) {
         esito.errore = QStringLiteral("annullato dall'utente");
     } else if (codice == CURLE_OPERATION_TIMEDOUT) {
-        esito.errore = QStringLiteral("il sito non ha risposto in tempo (%1 s)")
-                           .arg(ServizioFtpCurl::DurataMassima);
+        esito.errore = QStringLiteral("il sito non ha risposto in %1 secondi").arg(tempoMassimo);
     } else {
         esito.errore = QString::fromUtf8(dettaglio[0] ? dettaglio : curl_easy_strerror(codice));
     }
@@ -122,8 +121,9 @@ void ServizioFtpCurl::avvia(const Richiesta& richiesta)
     const QByteArray url = indirizzo.toUtf8();
     const QByteArray utente = richiesta.utente.toUtf8();
     const QByteArray password = richiesta.password.toUtf8();
-    m_thread = QThread::create([this, url, utente, password, t] {
-        const Esito esito = esegui(url, utente, password, *t);
+    const long tempoMassimo = std::max(1, richiesta.tempoMassimo);
+    m_thread = QThread::create([this, url, utente, password, tempoMassimo, t] {
+        const Esito esito = esegui(url, utente, password, tempoMassimo, *t);
         QMetaObject::invokeMethod(
             this, [this, esito] { fine(esito); }, Qt::QueuedConnection);
     });

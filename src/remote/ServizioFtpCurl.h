@@ -8,15 +8,13 @@
 class QThread;
 
 // The FTP fetch with libcurl, run on a thread of its own so the window keeps
-// repainting. A progress callback stops it when it is cancelled; a time-out
-// ends a site that does not answer. Only the ftp protocol is allowed.
+// repainting. A progress callback stops it when it is cancelled (within a
+// second); the request's time-out ends a site that does not answer. Only the
+// ftp protocol is allowed.
 class ServizioFtpCurl : public ServizioFtp
 {
     Q_OBJECT
 public:
-    static constexpr long AttesaConnessione = 15; // s to reach the site
-    static constexpr long DurataMassima = 30;     // s for the whole fetch
-
     explicit ServizioFtpCurl(QObject* parent = nullptr);
     // Cancels a running fetch and waits for its thread to end.
     ~ServizioFtpCurl() override;

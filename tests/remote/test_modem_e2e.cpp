@@ -1,6 +1,6 @@
+#include "ScaricoRemoto.h"
 #include "SimulatorLink.h"
 #include "common/FunzioniAvanzate.h"
-#include "download/ScaricoDati.h"
 #include "remote/Modem.h"
 #include "startup/Form1.h"
 #include "startup/ui_Form1.h"
@@ -44,12 +44,6 @@ class TestModemE2E : public QObject
         m.intervalSecs = 15;
         m.preheatMs = 250;
         m.acquisitionEnabled = true;
-    }
-
-    static QByteArray leggi(const QString& percorso)
-    {
-        QFile file(percorso);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<manca>");
     }
 
     static void scrivi(const QString& percorso, const QByteArray& byte)
@@ -142,7 +136,8 @@ private slots:
         QVERIFY2(messaggio().startsWith("Modem Trovato su Com 1\n" +
                                         QString::fromLatin1(HayesModem::kIdentification)),
                  qPrintable(messaggio()));
-        QCOMPARE(leggi(QDir(banco->folder()).filePath("pmodem.ini")), QByteArray(" 1 \r\n"));
+        QCOMPARE(ScaricoRemoto::leggi(QDir(banco->folder()).filePath("pmodem.ini")),
+                 QByteArray(" 1 \r\n"));
         QVERIFY(banco->port().isOpen());
 
         // The next opening probes COM 1 by itself.
@@ -173,37 +168,19 @@ private slots:
         QCOMPARE(modem->ui.Elenco->caselle[4][3]->text(), QString("13/12/2026"));
         QVERIFY(banco->dialogs().boxes().isEmpty());
 
-        // A download over the call: the main window's own operation.
+        // A download over the call: the main window's own operation, and
+        // the same logger over the cable.
         const QDateTime adesso(QDate(2026, 12, 13), QTime(9, 0, 0));
-        QDir(banco->folder()).mkdir("modem");
-        const QString viaModem = QDir(banco->folder()).filePath("modem");
-        form1->scarico->setOrologioData([adesso] { return adesso; });
-        form1->ui.Dir1->setText(viaModem);
-        form1->scarico->Acquisisci();
+        const QByteArray scaricato =
+            ScaricoRemoto::scarica(*form1, QDir(banco->folder()).filePath("modem"), adesso);
         QVERIFY2(banco->dialogs().boxes().isEmpty(),
                  qPrintable(banco->dialogs().boxes().value(0).text));
-        const QByteArray scaricato = leggi(QDir(viaModem).filePath("DIGA4_13_12_26_SENS.txt"));
         QVERIFY(scaricato.count("\r\n") > Record);
-
-        // The same logger over the cable.
-        SimulatorLink cavo(opzioni(false));
         QString errore;
-        QVERIFY2(cavo.connect(&errore), qPrintable(errore));
-        cavo.sim().withModel(impostaLogger);
-        cavo.link().ModelloDatalogger = 1;
-        QMainWindow finestra;
-        Ui::Form1 uiCavo;
-        uiCavo.setupUi(&finestra);
-        ProprietaSensori proprieta;
-        ScaricoDati scarico(uiCavo, cavo.link(), cavo.dialogs(), proprieta);
-        scarico.setOrologioData([adesso] { return adesso; });
-        uiCavo.Nome_Centralina->setText("DIGA4");
-        uiCavo.Dir1->setText(cavo.folder());
-        uiCavo.TipoF_0->setChecked(ui.TipoF_0->isChecked());
-        uiCavo.TipoF_1->setChecked(ui.TipoF_1->isChecked());
-        uiCavo.MUX_0->setText(ui.MUX_0->text());
-        scarico.Acquisisci();
-        QCOMPARE(scaricato, leggi(QDir(cavo.folder()).filePath("DIGA4_13_12_26_SENS.txt")));
+        const QByteArray viaCavo =
+            ScaricoRemoto::viaCavo(opzioni(false), impostaLogger, ui, adesso, &errore);
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+        QCOMPARE(scaricato, viaCavo);
     }
 
     void noCarrierIsShown()

@@ -140,6 +140,7 @@ private slots:
         QCOMPARE(r.utente, QString("tecnico"));
         QCOMPARE(r.password, QString("p@ss:w/rd"));
         QCOMPARE(r.limite, 512);
+        QCOMPARE(r.tempoMassimo, 30);
 
         QCOMPARE(m.IndirizzoIP, QString("192.0.2.10"));
         QCOMPARE(b.tcp.connectedHost(), QString("192.0.2.10"));

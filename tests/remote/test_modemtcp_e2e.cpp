@@ -143,6 +143,30 @@ private slots:
         QCOMPARE(banco->tcp.connectedHost(), QString());
         QVERIFY(!ftp->inCorso());
     }
+
+    void timeOutEndsAFetchThatHangs()
+    {
+        QTcpServer muto;
+        QVERIFY(muto.listen(QHostAddress::LocalHost));
+        ServizioFtpCurl servizio;
+        ServizioFtp::Esito esito;
+        bool finito = false;
+        connect(&servizio, &ServizioFtp::terminato, this, [&](const ServizioFtp::Esito& e) {
+            esito = e;
+            finito = true;
+        });
+        ServizioFtp::Richiesta r;
+        r.sito = QStringLiteral("127.0.0.1:%1").arg(muto.serverPort());
+        r.percorso = "IPaddress.ip";
+        r.utente = Utente;
+        r.password = Password;
+        r.limite = 512;
+        r.tempoMassimo = 1;
+        servizio.avvia(r);
+        QTRY_VERIFY_WITH_TIMEOUT(finito, 20000);
+        QVERIFY(!esito.riuscito);
+        QCOMPARE(esito.errore, QString("il sito non ha risposto in 1 secondi"));
+    }
 };
 
 QTEST_MAIN(TestModemTCPE2E)
