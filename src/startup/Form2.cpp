@@ -157,6 +157,9 @@ void Form2::esclusivo(void (Form2::*azione)())
         return;
     m_occupato = true;
     abilitaPulsanti(false);
+    // These buttons work over the cable, also after a visit to the internet
+    // window left the link in TCP mode.
+    m_link.ModoTCP = false;
     (this->*azione)();
     m_occupato = false;
     abilitaPulsanti(true);

@@ -491,6 +491,19 @@ private slots:
         QVERIFY(form->isHidden());
     }
 
+    void connessioneGoesOverTheCableAfterTheInternet()
+    {
+        f->link.ModoTCP = true; // "Via internet" chosen before
+        scriptLogger();
+        createForm();
+        form->Option1[2]->setChecked(true);
+        form->Command1();
+        QVERIFY(!f->link.ModoTCP);
+        QCOMPARE(f->port.written(), QByteArray("VD,UO"));
+        QVERIFY(f->tcp.sends().isEmpty());
+        QCOMPARE(steps->calls.constLast(), QString("mostraFinestra"));
+    }
+
     void remoteAccessPlaceholderBringsTheDialogBack()
     {
         createForm();
