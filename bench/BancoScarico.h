@@ -10,7 +10,7 @@
 #include "link/ComPortNames.h"
 #include "link/HardwareSerialPort.h"
 #include "link/Modulo1.h"
-#include "link/SocketTcpClient.h"
+#include "link/TelnetTTYClient.h"
 #include "startup/ui_Form1.h"
 
 #include <QMainWindow>
@@ -26,7 +26,7 @@ struct BancoScarico
     QTemporaryDir folder;
     ComPortNames names{folder.path()};
     HardwareSerialPort port{names};
-    SocketTcpClient tcp;
+    TelnetTTYClient tcp;
     HybridClock clock;
     ScriptedDialogs dialogs;
     Modulo1 link{port, tcp, clock, dialogs};

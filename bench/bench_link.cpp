@@ -7,7 +7,7 @@
 #include "link/HardwareSerialPort.h"
 #include "link/Modulo1.h"
 #include "link/RealClock.h"
-#include "link/SocketTcpClient.h"
+#include "link/TelnetTTYClient.h"
 
 #include "SenzaSchermo.h"
 
@@ -48,7 +48,7 @@ struct Bench
     PtyPair pty;
     ComPortNames names{folder.path()};
     HardwareSerialPort port{names};
-    SocketTcpClient tcp;
+    TelnetTTYClient tcp;
     RealClock clock;
     ScriptedDialogs dialogs;
     Modulo1 link{port, tcp, clock, dialogs};

@@ -4,7 +4,7 @@
 #include "link/HardwareSerialPort.h"
 #include "link/Modulo1.h"
 #include "link/RealClock.h"
-#include "link/SocketTcpClient.h"
+#include "link/TelnetTTYClient.h"
 #include "remote/Modem.h"
 #include "remote/ModemTCP.h"
 #include "remote/ServizioFtpCurl.h"
@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
     const QString cartella = ComPortNames::programFolder();
     const ComPortNames names(cartella);
     HardwareSerialPort port(names);
-    SocketTcpClient tcp;
+    TelnetTTYClient tcp;
     RealClock clock;
     QtDialogs dialogs;
     Modulo1 link(port, tcp, clock, dialogs);

@@ -4,7 +4,7 @@
 #include "link/ComPortNames.h"
 #include "link/HardwareSerialPort.h"
 #include "link/Modulo1.h"
-#include "link/SocketTcpClient.h"
+#include "link/TelnetTTYClient.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,7 +114,7 @@ private slots:
         writeComPorts(pty.slavePath().toLatin1() + "\n");
         ComPortNames names(folder.path());
         HardwareSerialPort port(names);
-        SocketTcpClient tcp;
+        TelnetTTYClient tcp;
         HybridClock clock;
         ScriptedDialogs dialogs;
         Modulo1 link(port, tcp, clock, dialogs);

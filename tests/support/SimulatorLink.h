@@ -6,7 +6,7 @@
 #include "link/ComPortNames.h"
 #include "link/HardwareSerialPort.h"
 #include "link/Modulo1.h"
-#include "link/SocketTcpClient.h"
+#include "link/TelnetTTYClient.h"
 
 #include <QTemporaryDir>
 
@@ -47,7 +47,7 @@ private:
     QTemporaryDir m_folder;
     SimulatorThread m_sim;
     ComPortNames m_names;
-    SocketTcpClient m_tcp;
+    TelnetTTYClient m_tcp;
     HybridClock m_clock;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<HardwareSerialPort> m_port;
