@@ -6,6 +6,8 @@
 # With --modem first, the simulator answers through a Hayes modem mapped to
 # COM 2 (COM 1 stays free), and the modem window finds it at once:
 # ./run.sh --modem [--busy 0300000001 ...]
+# With --tcp 1024 the same logger also listens on 127.0.0.1:1024, the logger's
+# TCP port, with telnet negotiation when asked (--telnet-terminal-type ...).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -48,6 +50,10 @@ if [ "$com" = 2 ]; then
 else
     printf '%s\r\n' "$pty" >"$folder/comports.ini"
     echo "Logger simulator on $pty (COM 1)"
+fi
+tcp=$(sed -n 's/^vklogger-sim: tcp //p' "$log" | head -n 1)
+if [ -n "$tcp" ]; then
+    echo "The same logger over TCP on 127.0.0.1:$tcp"
 fi
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -63,6 +63,14 @@ bool LoggerSimulator::start(QString* error)
 {
     if (!m_transport.open(error))
         return false;
+    if (m_options.telnet.enabled) {
+        m_telnet = std::make_unique<TelnetFrontEnd>(m_options.telnet, m_transport.slavePath());
+        if (!m_telnet->listen(error)) {
+            m_telnet.reset();
+            m_transport.close();
+            return false;
+        }
+    }
     if (m_options.announceOnStart)
         announce();
     if (m_options.announceEveryMs > 0)
@@ -193,8 +201,11 @@ void LoggerSimulator::maybeHangUp()
         !m_transport.isOpen())
         return;
     // Closing the master flushes the slave's input, so let the program read
-    // the fields that came before the hang-up first (for a bounded time).
-    if (m_transport.unreadBySlave() > 0 && m_clock.elapsed() - m_hangupWaitFrom < 2000) {
+    // the fields that came before the hang-up first (for a bounded time). The
+    // kernel moves what was written to the slave's input a moment later, so an
+    // empty input right after the last write does not yet mean it was read.
+    const qint64 atteso = m_clock.elapsed() - m_hangupWaitFrom;
+    if ((m_transport.unreadBySlave() > 0 || atteso < 50) && atteso < 2000) {
         QTimer::singleShot(5, this, &LoggerSimulator::maybeHangUp);
         return;
     }

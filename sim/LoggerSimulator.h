@@ -4,6 +4,7 @@
 #include "LoggerModel.h"
 #include "LoggerProtocol.h"
 #include "PtyTransport.h"
+#include "TelnetFrontEnd.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -46,6 +47,7 @@ public:
         bool clockRunning = false; // clock follows the host's, else frozen at its setting
         bool modem = false;        // a Hayes modem in front of the logger
         HayesModem::Options modemOptions;
+        TelnetFrontEnd::Options telnet; // the same logger reachable over TCP too
     };
 
     LoggerSimulator() : LoggerSimulator(Options{}) {}
@@ -57,6 +59,13 @@ public:
     void stop();
     bool isRunning() const { return m_transport.isOpen(); }
     QString slavePath() const { return m_transport.slavePath(); }
+    // The TCP port of the network front end; 0 without one.
+    quint16 tcpPort() const { return m_telnet ? m_telnet->port() : 0; }
+    // The telnet commands the network client sent. Call in the simulator's thread.
+    QList<QByteArray> telnetCommands() const
+    {
+        return m_telnet ? m_telnet->clientCommands() : QList<QByteArray>();
+    }
 
     // Safe from any thread: runs fn with the model locked.
     void withModel(const std::function<void(LoggerModel&)>& fn);
@@ -88,6 +97,7 @@ private:
     LoggerProtocol m_protocol;
     std::unique_ptr<HayesModem> m_modem; // guarded by m_mutex too
     PtyTransport m_transport;
+    std::unique_ptr<TelnetFrontEnd> m_telnet;
     QElapsedTimer m_clock;
     // Timers are parented to us so that moveToThread() takes them along.
     QTimer m_pollTimer;

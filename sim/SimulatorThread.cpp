@@ -31,6 +31,7 @@ bool SimulatorThread::start(QString* error)
         return false;
     }
     m_slavePath = m_sim->slavePath();
+    m_tcpPort = m_sim->tcpPort();
     return true;
 }
 
@@ -75,4 +76,14 @@ void SimulatorThread::announce()
     if (m_sim)
         QMetaObject::invokeMethod(
             m_sim, [this] { m_sim->announce(); }, Qt::BlockingQueuedConnection);
+}
+
+QList<QByteArray> SimulatorThread::telnetCommands()
+{
+    QList<QByteArray> commands;
+    if (m_sim)
+        QMetaObject::invokeMethod(
+            m_sim, [this, &commands] { commands = m_sim->telnetCommands(); },
+            Qt::BlockingQueuedConnection);
+    return commands;
 }

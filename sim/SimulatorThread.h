@@ -27,6 +27,10 @@ public:
     bool start(QString* error = nullptr);
     void stop();
     QString slavePath() const { return m_slavePath; }
+    // The port of the TCP front end (options.telnet); 0 without one.
+    quint16 tcpPort() const { return m_tcpPort; }
+    // The telnet commands the network client has sent so far.
+    QList<QByteArray> telnetCommands();
     bool isRunning() const;
 
     // Runs fn with the model locked, from the calling thread.
@@ -43,4 +47,5 @@ private:
     QThread m_thread;
     LoggerSimulator* m_sim = nullptr;
     QString m_slavePath;
+    quint16 m_tcpPort = 0;
 };

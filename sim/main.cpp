@@ -96,6 +96,16 @@ int main(int argc, char* argv[])
          "Modem: silence in milliseconds needed before and after \"+++\" (default 1000).", "MS"},
         {"busy", "Modem: dialling this number answers BUSY (repeatable).", "NUMBER"},
         {"no-carrier", "Modem: dialling this number answers NO CARRIER (repeatable).", "NUMBER"},
+        {"tcp",
+         "Also serve the logger over TCP on 127.0.0.1 at PORT (0 = any free port), one "
+         "connection at a time, as a logger's network module does; prints "
+         "\"vklogger-sim: tcp <port>\".",
+         "PORT"},
+        {"telnet-terminal-type",
+         "TCP: on connecting, send IAC DO TERMINAL-TYPE and the terminal-type request."},
+        {"telnet-will-echo", "TCP: on connecting, send IAC WILL ECHO unasked."},
+        {"telnet-other-options", "TCP: on connecting, send IAC DO 31 and IAC WILL 3."},
+        {"telnet-split", "TCP: on connecting, send IAC DO 31 cut across two segments."},
     });
     p.process(app);
 
@@ -122,6 +132,12 @@ int main(int argc, char* argv[])
         o.modemOptions.busyNumbers.append(n.toLatin1());
     for (const QString& n : p.values("no-carrier"))
         o.modemOptions.noCarrierNumbers.append(n.toLatin1());
+    o.telnet.enabled = p.isSet("tcp");
+    o.telnet.port = quint16(parseInt(p, "tcp", 0, &ok));
+    o.telnet.askTerminalType = p.isSet("telnet-terminal-type");
+    o.telnet.willEcho = p.isSet("telnet-will-echo");
+    o.telnet.otherOptions = p.isSet("telnet-other-options");
+    o.telnet.splitCommand = p.isSet("telnet-split");
     if (!ok)
         return 2;
 
@@ -132,8 +148,7 @@ int main(int argc, char* argv[])
     }
     QString error;
     if (!sim.start(&error)) {
-        std::fprintf(stderr, "vklogger-sim: cannot open a pseudo-terminal: %s\n",
-                     qPrintable(error));
+        std::fprintf(stderr, "vklogger-sim: cannot start: %s\n", qPrintable(error));
         return 1;
     }
     QObject::connect(&sim, &LoggerSimulator::hungUp, &app, [] {
@@ -142,6 +157,8 @@ int main(int argc, char* argv[])
     });
 
     std::printf("vklogger-sim: pty %s\n", qPrintable(sim.slavePath()));
+    if (o.telnet.enabled)
+        std::printf("vklogger-sim: tcp %u\n", unsigned(sim.tcpPort()));
     std::fflush(stdout);
     return app.exec();
 }

@@ -140,9 +140,12 @@ Modulo1::Esito Modulo1::ricevi(const std::function<qsizetype(qsizetype)>& cerca,
         const bool linea = accoda();
         trovato = cerca(esaminato);
         esaminato = m_buffer.size();
-        // What arrived before the line failed still counts.
-        if (trovato < 0 && !linea)
+        // What arrived before the line failed still counts: the failure is
+        // the reply's only once the buffer holds no more of it.
+        if (trovato < 0 && !linea) {
+            segnaErrore();
             return Esito::Errore;
+        }
         RispostaCompleta = trovato >= 0;
         // The time-out wins even over a terminator that came in the same pass.
         if (m_clock.now() - inizio >= TimeoutRisposta) {
@@ -353,9 +356,9 @@ void Modulo1::Chiudi_Porta()
 void Modulo1::Connetti_TCP(const QString& host)
 {
     m_tcp.setRemoteHost(host);
-    m_tcp.setRemotePort(TcpPort);
-    m_tcp.setLocalPort(TcpPort);
-    m_tcp.Connect(host, TcpPort);
+    m_tcp.setRemotePort(PortaTcp);
+    m_tcp.setLocalPort(PortaTcp);
+    m_tcp.Connect(host, PortaTcp);
     if (m_tcp.failed()) {
         segnaErrore();
         m_dialogs.message(QString(), m_tcp.errorString());
@@ -418,11 +421,7 @@ bool Modulo1::accoda()
             m_buffer += arrivati;
         }
     }
-    if (portaInErrore()) {
-        segnaErrore();
-        return false;
-    }
-    return true;
+    return !portaInErrore();
 }
 
 void Modulo1::segnaErrore()

@@ -38,6 +38,7 @@ public:
 
     // --- link state ---
     bool ModoTCP = false;
+    int PortaTcp = TcpPort; // the logger's port; tests point it at their own server
     bool PortaAperta = false;
     int NumeroPorta = 1;
     QString UltimaRisposta;

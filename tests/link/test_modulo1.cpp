@@ -317,6 +317,22 @@ private slots:
         QCOMPARE(link->Leggi_Risposta(), QString("early"));
     }
 
+    void fieldsThatCameWithTheClosingAreReadBeforeTheError()
+    {
+        link->ModoTCP = true;
+        tcp->Connect("127.0.0.1", 1024);
+        QVERIFY(link->Invia_Comando("A", ""));
+        tcp->feed("1,2,3");
+        tcp->injectError("The remote host closed the connection");
+        QCOMPARE(link->Leggi_Risposta(), QString("1"));
+        QCOMPARE(link->Leggi_Risposta(), QString("2"));
+        QVERIFY(!link->ErroreLink());
+        // "3" has no comma: the reply ends with the line.
+        QCOMPARE(link->Leggi_Risposta(), QString());
+        QVERIFY(link->ErroreLink());
+        QCOMPARE(link->DescrizioneErrore(), QString("The remote host closed the connection"));
+    }
+
     void tcpSendFailureIsReported()
     {
         link->ModoTCP = true;

@@ -1,3 +1,4 @@
+#include "link/RegistroTraffico.h"
 #include "link/TelnetTTYClient.h"
 
 #include <QSignalSpy>
@@ -52,6 +53,9 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         TelnetTTYClient client;
+        RegistroTraffico monitor;
+        monitor.aggiungiOsservatore();
+        client.impostaRegistro(&monitor);
         QTcpSocket* host = connectTo(server, client);
         QVERIFY(host);
         QVERIFY(client.localPort() > 0);
@@ -70,6 +74,15 @@ private slots:
         QVERIFY(client.SendData("A"));
         QCOMPARE(readFrom(host, 1), QByteArray("A"));
         QVERIFY(!client.failed());
+
+        // The monitor sees the wire as it is: telnet commands and answers too.
+        QByteArray received, sent;
+        for (const RegistroTraffico::Voce& v : monitor.voci()) {
+            QCOMPARE(v.trasporto, QString("TCP"));
+            (v.direzione == RegistroTraffico::Direzione::Ricevuti ? received : sent) += v.dati;
+        }
+        QCOMPARE(received, b({255, 253, 24}) + "VK4" + b({255, 255}) + "2,");
+        QCOMPARE(sent, b({255, 252, 24}) + "A");
     }
 
     void urgentDataArrivesInline()

@@ -1,6 +1,7 @@
 #include "SimulatorLink.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 SimulatorLink::SimulatorLink(const LoggerSimulator::Options& options)
     : m_sim(options), m_names(m_folder.path())
@@ -58,6 +59,28 @@ bool SimulatorLink::connect(QString* error)
         return false;
     }
     dropProbeTail();
+    return true;
+}
+
+bool SimulatorLink::connectTcp(QString* error)
+{
+    if (!m_sim.start(error))
+        return false;
+    if (m_sim.tcpPort() == 0) {
+        if (error)
+            *error = QStringLiteral("the simulator has no TCP front end (options.telnet)");
+        return false;
+    }
+    m_link->ModoTCP = true;
+    m_link->PortaAperta = true;
+    m_link->PortaTcp = m_sim.tcpPort();
+    QSignalSpy connected(&m_tcp, &TelnetTTYClient::Connected);
+    m_link->Connetti_TCP(QStringLiteral("127.0.0.1"));
+    if (connected.isEmpty() && !connected.wait(5000)) {
+        if (error)
+            *error = QStringLiteral("no TCP connection to the simulator: ") + m_tcp.errorString();
+        return false;
+    }
     return true;
 }
 

@@ -29,12 +29,16 @@ public:
     bool start(QString* error = nullptr);
     // start(), then the probe on COM 1: the port stays open as after "Connessione".
     bool connect(QString* error = nullptr);
+    // Starts the simulator with its TCP front end (options.telnet.enabled) and
+    // connects the link to it over TCP on 127.0.0.1, as the internet window does.
+    bool connectTcp(QString* error = nullptr);
     // A new simulator (a new logger plugged in) behind the same COM 1 device.
     bool restart(QString* error = nullptr);
 
     SimulatorThread& sim() { return m_sim; }
     Modulo1& link() { return *m_link; }
     HardwareSerialPort& port() { return *m_port; }
+    TelnetTTYClient& tcp() { return m_tcp; }
     ScriptedDialogs& dialogs() { return m_dialogs; }
     HybridClock& clock() { return m_clock; }
     // A folder of the test's own (comports.ini lives there), removed at the end.
