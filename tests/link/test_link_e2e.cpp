@@ -3,7 +3,8 @@
 #include <QtTest>
 
 // The link over a real serial port (a pseudo-terminal) to the logger
-// simulator: probe, a command with parameters, its reply fields, a hang-up.
+// simulator: probe, a command with parameters, its reply fields, a hang-up
+// (over the cable and over TCP).
 class TestLinkE2E : public QObject
 {
     Q_OBJECT
@@ -38,22 +39,33 @@ private slots:
         QCOMPARE(identifier, QByteArray("CANTIERE7"));
     }
 
+    void hangUpMidStreamIsReportedAtOnce_data()
+    {
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("cable") << false;
+        QTest::newRow("TCP, the network module closing") << true;
+    }
+
     void hangUpMidStreamIsReportedAtOnce()
     {
+        QFETCH(bool, tcp);
         LoggerSimulator::Options options;
         options.records = 20;
         options.channels = 16;
+        options.telnet.enabled = tcp;
         SimulatorLink e2e(options);
         QString error;
-        QVERIFY2(e2e.connect(&error), qPrintable(error));
+        QVERIFY2(tcp ? e2e.connectTcp(&error) : e2e.connect(&error), qPrintable(error));
         Modulo1& link = e2e.link();
+        LinkTransport& transport =
+            tcp ? static_cast<LinkTransport&>(e2e.tcp()) : static_cast<LinkTransport&>(e2e.port());
 
         // The logger hangs up after a few fields of the dump.
         LoggerProtocol::Faults faults;
         faults.hangupAfter = 10;
         e2e.sim().setFaults(faults);
         int notices = 0;
-        connect(&e2e.port(), &LinkTransport::inputChanged, [&notices] { ++notices; });
+        connect(&transport, &LinkTransport::inputChanged, [&notices] { ++notices; });
 
         QVERIFY(link.Invia_Comando("A", ""));
         QElapsedTimer wall;
@@ -63,10 +75,13 @@ private slots:
             fields << link.Leggi_Risposta();
         QVERIFY(link.ErroreLink());
         QVERIFY(!link.TimeoutAvvenuto());
-        QCOMPARE(fields.size(), 11); // ten fields, then the empty result of the error
+        // Ten fields, every one that came before the hang-up, then the empty
+        // result of the error.
+        QCOMPARE(fields.size(), 11);
         QCOMPARE(fields.constLast(), QString());
         QVERIFY2(wall.elapsed() < 10000, "the hang-up was not seen until a time-out");
-        QVERIFY(!e2e.port().isOpen());
+        if (!tcp)
+            QVERIFY(!e2e.port().isOpen());
 
         // No flood of error notices once the line is down.
         const int before = notices;

@@ -1,3 +1,4 @@
+#include "Byte.h"
 #include "SimulatorLink.h"
 
 #include <QSignalSpy>
@@ -5,18 +6,10 @@
 
 // The link over real TCP on 127.0.0.1 to the simulator's network front end,
 // through the telnet client: negotiation the logger may open with, commands
-// and replies as over the cable, the logger hanging up.
+// and replies as over the cable.
 class TestLinkTcpE2E : public QObject
 {
     Q_OBJECT
-
-    static QByteArray b(std::initializer_list<int> bytes)
-    {
-        QByteArray out;
-        for (int v : bytes)
-            out += char(v);
-        return out;
-    }
 
     static QStringList dump(Modulo1& link, int fields)
     {
@@ -38,13 +31,14 @@ private slots:
         QTest::newRow("no negotiation") << 0 << QList<QByteArray>() << 0;
         QTest::newRow("terminal type")
             << 1
-            << QList<QByteArray>{b({255, 252, 24}),
-                                 b({255, 250, 24, 0}) + "UNKNOWN" + b({255, 240})}
+            << QList<QByteArray>{byte({255, 252, 24}),
+                                 byte({255, 250, 24, 0}) + "UNKNOWN" + byte({255, 240})}
             << 0;
         QTest::newRow("echo unasked") << 2 << QList<QByteArray>() << 1;
         QTest::newRow("other options")
-            << 3 << QList<QByteArray>{b({255, 252, 31}), b({255, 254, 3})} << 0;
-        QTest::newRow("command in two segments") << 4 << QList<QByteArray>{b({255, 252, 31})} << 0;
+            << 3 << QList<QByteArray>{byte({255, 252, 31}), byte({255, 254, 3})} << 0;
+        QTest::newRow("command in two segments")
+            << 4 << QList<QByteArray>{byte({255, 252, 31})} << 0;
     }
 
     void negotiationThenCommands()
@@ -94,33 +88,6 @@ private slots:
         QCOMPARE(overTcp.size(), 60);
         QVERIFY(!overTcp.contains(QString("%%")));
         QCOMPARE(overTcp, overCable);
-    }
-
-    void hangUpIsSeenAtOnceAndKeepsWhatCame()
-    {
-        LoggerSimulator::Options options;
-        options.records = 20;
-        options.channels = 16;
-        options.telnet.enabled = true;
-        SimulatorLink e2e(options);
-        QString error;
-        QVERIFY2(e2e.connectTcp(&error), qPrintable(error));
-        LoggerProtocol::Faults faults;
-        faults.hangupAfter = 10;
-        e2e.sim().setFaults(faults);
-        Modulo1& link = e2e.link();
-
-        QElapsedTimer wall;
-        wall.start();
-        QVERIFY(link.Invia_Comando("A", ""));
-        QStringList fields;
-        for (int i = 0; i < 40 && !link.Interrotto(); ++i)
-            fields << link.Leggi_Risposta();
-        QVERIFY(link.ErroreLink());
-        QVERIFY(!link.TimeoutAvvenuto());
-        QCOMPARE(fields.size(), 11); // ten fields, then the empty result of the error
-        QCOMPARE(fields.constLast(), QString());
-        QVERIFY2(wall.elapsed() < 10000, "the hang-up was not seen until a time-out");
     }
 };
 

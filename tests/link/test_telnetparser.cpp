@@ -1,3 +1,4 @@
+#include "Byte.h"
 #include "link/TelnetParser.h"
 
 #include <QElapsedTimer>
@@ -12,14 +13,6 @@ class TestTelnetParser : public QObject
 
     using T = TelnetParser;
 
-    static QByteArray b(std::initializer_list<int> bytes)
-    {
-        QByteArray out;
-        for (int v : bytes)
-            out += char(v);
-        return out;
-    }
-
     static QByteArray writes(TelnetParser& t) { return t.takeWrites().join(); }
 
 private slots:
@@ -29,27 +22,28 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("data");
 
-        QTest::newRow("DO other") << b({T::IAC, T::DO, 31}) << b({T::IAC, T::WONT, 31})
+        QTest::newRow("DO other") << byte({T::IAC, T::DO, 31}) << byte({T::IAC, T::WONT, 31})
                                   << QByteArray();
         QTest::newRow("WILL other")
-            << b({T::IAC, T::WILL, 3}) << b({T::IAC, T::DONT, 3}) << QByteArray();
+            << byte({T::IAC, T::WILL, 3}) << byte({T::IAC, T::DONT, 3}) << QByteArray();
         QTest::newRow("WONT other")
-            << b({T::IAC, T::WONT, 5}) << b({T::IAC, T::DONT, 5}) << QByteArray();
+            << byte({T::IAC, T::WONT, 5}) << byte({T::IAC, T::DONT, 5}) << QByteArray();
         QTest::newRow("DONT terminal type")
-            << b({T::IAC, T::DONT, 24}) << b({T::IAC, T::WONT, 24}) << QByteArray();
+            << byte({T::IAC, T::DONT, 24}) << byte({T::IAC, T::WONT, 24}) << QByteArray();
         QTest::newRow("DO terminal type, no types")
-            << b({T::IAC, T::DO, 24}) << b({T::IAC, T::WONT, 24}) << QByteArray();
+            << byte({T::IAC, T::DO, 24}) << byte({T::IAC, T::WONT, 24}) << QByteArray();
         QTest::newRow("terminal type asked, no types")
-            << b({T::IAC, T::DO, 24}) + b({T::IAC, T::SB, 24, 1, T::IAC, T::SE})
-            << b({T::IAC, T::WONT, 24}) + b({T::IAC, T::SB, 24, 0}) + "UNKNOWN" + b({T::IAC, T::SE})
+            << byte({T::IAC, T::DO, 24}) + byte({T::IAC, T::SB, 24, 1, T::IAC, T::SE})
+            << byte({T::IAC, T::WONT, 24}) + byte({T::IAC, T::SB, 24, 0}) + "UNKNOWN" +
+                   byte({T::IAC, T::SE})
             << QByteArray();
         QTest::newRow("doubled IAC is a data byte")
-            << "a" + b({T::IAC, T::IAC}) + "b" << QByteArray() << "a" + b({255}) + "b";
+            << "a" + byte({T::IAC, T::IAC}) + "b" << QByteArray() << "a" + byte({255}) + "b";
         QTest::newRow("two-byte commands dropped")
-            << "a" + b({T::IAC, 241, T::IAC, 249, T::IAC, T::SE}) + "b" << QByteArray()
+            << "a" + byte({T::IAC, 241, T::IAC, 249, T::IAC, T::SE}) + "b" << QByteArray()
             << QByteArray("ab");
         QTest::newRow("other subnegotiation skipped")
-            << "x" + b({T::IAC, T::SB, 31, 0, 80, T::IAC, T::IAC, 0, T::IAC, T::SE}) + "y"
+            << "x" + byte({T::IAC, T::SB, 31, 0, 80, T::IAC, T::IAC, 0, T::IAC, T::SE}) + "y"
             << QByteArray() << QByteArray("xy");
         QTest::newRow("plain text")
             << QByteArray("2,16,\r\n") << QByteArray() << QByteArray("2,16,\r\n");
@@ -96,9 +90,9 @@ private slots:
         TelnetParser t;
         if (asked >= 0) {
             t.echo(asked == 1);
-            QCOMPARE(writes(t), b({T::IAC, asked == 1 ? T::DO : T::DONT, T::ECHO}));
+            QCOMPARE(writes(t), byte({T::IAC, asked == 1 ? T::DO : T::DONT, T::ECHO}));
         }
-        t.feed("ab" + b({T::IAC, answer, T::ECHO}) + "cd");
+        t.feed("ab" + byte({T::IAC, answer, T::ECHO}) + "cd");
         QCOMPARE(writes(t), QByteArray()); // echo answers get no reply
         QCOMPARE(t.echoState(), 0);
         QCOMPARE(t.takeData(), QByteArray("abcd"));
@@ -115,12 +109,12 @@ private slots:
         TelnetParser t;
         t.echo(true);
         t.echo(false);
-        QCOMPARE(writes(t), b({T::IAC, T::DO, T::ECHO}));
+        QCOMPARE(writes(t), byte({T::IAC, T::DO, T::ECHO}));
         QCOMPARE(t.echoState(), 1);
         t.feed("x");
         QCOMPARE(writes(t), QByteArray());
-        t.feed(b({T::IAC, T::WILL, T::ECHO}));
-        QCOMPARE(writes(t), b({T::IAC, T::DONT, T::ECHO}));
+        t.feed(byte({T::IAC, T::WILL, T::ECHO}));
+        QCOMPARE(writes(t), byte({T::IAC, T::DONT, T::ECHO}));
         QCOMPARE(t.echoState(), 2);
         QVERIFY(t.takeErrors().isEmpty());
     }
@@ -130,14 +124,14 @@ private slots:
         TelnetParser t;
         t.setTermType("A|B");
         QCOMPARE(t.termType(), QString("A|B"));
-        t.feed(b({T::IAC, T::DO, 24}));
-        QCOMPARE(writes(t), b({T::IAC, T::WILL, 24}));
-        const QByteArray send = b({T::IAC, T::SB, 24, 1, T::IAC, T::SE});
+        t.feed(byte({T::IAC, T::DO, 24}));
+        QCOMPARE(writes(t), byte({T::IAC, T::WILL, 24}));
+        const QByteArray send = byte({T::IAC, T::SB, 24, 1, T::IAC, T::SE});
         for (const char* expected : {"A", "B", "B", "A"}) {
             t.feed(send);
             const QList<QByteArray> w = t.takeWrites();
-            QCOMPARE(w, QList<QByteArray>({b({T::IAC, T::SB, 24}), b({0}), QByteArray(expected),
-                                           b({T::IAC}), b({T::SE})}));
+            QCOMPARE(w, QList<QByteArray>({byte({T::IAC, T::SB, 24}), byte({0}),
+                                           QByteArray(expected), byte({T::IAC}), byte({T::SE})}));
             QCOMPARE(t.termType(), QString(expected));
         }
         t.connectionClosed();
@@ -153,15 +147,16 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("data");
 
-        QTest::newRow("IAC alone") << "ab" + b({T::IAC}) << b({T::DO, 31}) + "cd"
-                                   << b({T::IAC, T::WONT, 31}) << QByteArray("abcd");
-        QTest::newRow("IAC DO") << "ab" + b({T::IAC, T::DO}) << b({31}) + "cd"
-                                << b({T::IAC, T::WONT, 31}) << QByteArray("abcd");
+        QTest::newRow("IAC alone") << "ab" + byte({T::IAC}) << byte({T::DO, 31}) + "cd"
+                                   << byte({T::IAC, T::WONT, 31}) << QByteArray("abcd");
+        QTest::newRow("IAC DO") << "ab" + byte({T::IAC, T::DO}) << byte({31}) + "cd"
+                                << byte({T::IAC, T::WONT, 31}) << QByteArray("abcd");
         QTest::newRow("half a terminal-type request")
-            << "ab" + b({T::IAC, T::SB, 24, 1}) << b({T::IAC, T::SE}) + "cd"
-            << b({T::IAC, T::SB, 24, 0}) + "UNKNOWN" + b({T::IAC, T::SE}) << QByteArray("abcd");
-        QTest::newRow("doubled IAC cut")
-            << "ab" + b({T::IAC}) << b({T::IAC}) + "cd" << QByteArray() << "ab" + b({255}) + "cd";
+            << "ab" + byte({T::IAC, T::SB, 24, 1}) << byte({T::IAC, T::SE}) + "cd"
+            << byte({T::IAC, T::SB, 24, 0}) + "UNKNOWN" + byte({T::IAC, T::SE})
+            << QByteArray("abcd");
+        QTest::newRow("doubled IAC cut") << "ab" + byte({T::IAC}) << byte({T::IAC}) + "cd"
+                                         << QByteArray() << "ab" + byte({255}) + "cd";
     }
 
     void commandCutAcrossArrivals()
@@ -171,7 +166,7 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QByteArray, data);
         TelnetParser t;
-        t.feed("12" + b({T::IAC, 241}) + first);
+        t.feed("12" + byte({T::IAC, 241}) + first);
         // Text before a cut command waits with it; text before it was delivered.
         QCOMPARE(t.takeData(), QByteArray("12"));
         QCOMPARE(writes(t), QByteArray());
@@ -203,26 +198,26 @@ private slots:
                     break;
                 }
                 case 1:
-                    stream += b({T::IAC, T::IAC});
+                    stream += byte({T::IAC, T::IAC});
                     data += char(255);
                     break;
                 case 2:
-                    stream += b({T::IAC, 240 + int(rng.bounded(10))});
+                    stream += byte({T::IAC, 240 + int(rng.bounded(10))});
                     break;
                 case 3:
-                    stream += b({T::IAC, 251 + int(rng.bounded(4)), int(rng.bounded(256))});
+                    stream += byte({T::IAC, 251 + int(rng.bounded(4)), int(rng.bounded(256))});
                     break;
                 case 4:
-                    stream += b({T::IAC, T::SB, 24, 1, T::IAC, T::SE});
+                    stream += byte({T::IAC, T::SB, 24, 1, T::IAC, T::SE});
                     break;
                 case 5: {
-                    stream += b({T::IAC, T::SB, int(rng.bounded(256))});
+                    stream += byte({T::IAC, T::SB, int(rng.bounded(256))});
                     const int len = rng.bounded(6);
                     for (int i = 0; i < len; ++i) {
                         const int v = rng.bounded(256);
-                        stream += v == 255 ? b({T::IAC, T::IAC}) : b({v});
+                        stream += v == 255 ? byte({T::IAC, T::IAC}) : byte({v});
                     }
-                    stream += b({T::IAC, T::SE});
+                    stream += byte({T::IAC, T::SE});
                     break;
                 }
                 default: {

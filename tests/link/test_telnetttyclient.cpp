@@ -1,3 +1,4 @@
+#include "Byte.h"
 #include "link/RegistroTraffico.h"
 #include "link/TelnetTTYClient.h"
 
@@ -13,14 +14,6 @@
 class TestTelnetTTYClient : public QObject
 {
     Q_OBJECT
-
-    static QByteArray b(std::initializer_list<int> bytes)
-    {
-        QByteArray out;
-        for (int v : bytes)
-            out += char(v);
-        return out;
-    }
 
     // Connects the client to a listening server; returns the server's end.
     static QTcpSocket* connectTo(QTcpServer& server, TelnetTTYClient& client)
@@ -62,10 +55,10 @@ private slots:
         QCOMPARE(client.remoteHostIP(), QString("127.0.0.1"));
 
         QSignalSpy arrivals(&client, &TelnetTTYClient::DataArrival);
-        host->write(b({255, 253, 24}) + "VK4" + b({255}));
+        host->write(byte({255, 253, 24}) + "VK4" + byte({255}));
         host->flush();
-        QCOMPARE(readFrom(host, 3), b({255, 252, 24}));
-        host->write(b({255}) + "2,");
+        QCOMPARE(readFrom(host, 3), byte({255, 252, 24}));
+        host->write(byte({255}) + "2,");
         QTRY_COMPARE(client.bytesPending(), 6);
         QVERIFY(!arrivals.isEmpty());
         QCOMPARE(client.GetData(), QByteArray("VK4") + char(255) + "2,");
@@ -81,8 +74,8 @@ private slots:
             QCOMPARE(v.trasporto, QString("TCP"));
             (v.direzione == RegistroTraffico::Direzione::Ricevuti ? received : sent) += v.dati;
         }
-        QCOMPARE(received, b({255, 253, 24}) + "VK4" + b({255, 255}) + "2,");
-        QCOMPARE(sent, b({255, 252, 24}) + "A");
+        QCOMPARE(received, byte({255, 253, 24}) + "VK4" + byte({255, 255}) + "2,");
+        QCOMPARE(sent, byte({255, 252, 24}) + "A");
     }
 
     void urgentDataArrivesInline()
@@ -110,10 +103,11 @@ private slots:
         client.setTermType("VT100");
         QTcpSocket* host = connectTo(server, client);
         QVERIFY(host);
-        host->write(b({255, 253, 24, 255, 250, 24, 1, 255, 240}) + "ok,");
+        host->write(byte({255, 253, 24, 255, 250, 24, 1, 255, 240}) + "ok,");
         QTRY_COMPARE(client.bytesPending(), 3);
         QCOMPARE(client.termType(), QString("VT100"));
-        QCOMPARE(readFrom(host, 13), b({255, 251, 24, 255, 250, 24, 0}) + "VT100" + b({255, 240}));
+        QCOMPARE(readFrom(host, 13),
+                 byte({255, 251, 24, 255, 250, 24, 0}) + "VT100" + byte({255, 240}));
 
         QSignalSpy closed(&client, &TelnetTTYClient::Closed);
         host->close();
