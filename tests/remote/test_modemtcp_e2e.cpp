@@ -1,5 +1,7 @@
 #include "BancoRemoto.h"
+#include "ScaricoRemoto.h"
 #include "ServerFtp.h"
+#include "SimulatorLink.h"
 #include "remote/ModemTCP.h"
 #include "remote/ServizioFtpCurl.h"
 
@@ -12,7 +14,9 @@
 // (pyftpdlib on 127.0.0.1) with libcurl: a password holding "@", ":" and
 // "/", the address read and connected to, an FTP failure shown, a hostile
 // or oversized address file refused with nothing connected, "Stop" during
-// a fetch.
+// a fetch, a site that never answers. Then the whole path: the logger
+// simulator on TCP behind its telnet front end, reached at the address the
+// FTP site gives, filling the main window and downloading over TCP.
 class TestModemTCPE2E : public QObject
 {
     Q_OBJECT
@@ -142,6 +146,86 @@ private slots:
         QVERIFY(banco->dialogs.boxes().isEmpty());
         QCOMPARE(banco->tcp.connectedHost(), QString());
         QVERIFY(!ftp->inCorso());
+    }
+
+    void reachesTheLoggerOverTcpAndDownloadsAsOverTheCable()
+    {
+        LoggerSimulator::Options opzioni;
+        opzioni.records = 6;
+        opzioni.channels = 5;
+        auto impostaLogger = [](LoggerModel& logger) {
+            logger.identifier = "DIGA4";
+            logger.acquisitionEnabled = true;
+        };
+        LoggerSimulator::Options viaRete = opzioni; // the cable twin has no network
+        // The logger's network module announces it and asks the terminal type.
+        viaRete.announceOnOpen = true;
+        viaRete.telnet.enabled = true;
+        viaRete.telnet.askTerminalType = true;
+        SimulatorLink logger(viaRete);
+        QString errore;
+        QVERIFY2(logger.start(&errore), qPrintable(errore));
+        logger.sim().withModel(impostaLogger);
+        Modulo1& link = logger.link();
+        link.ModoTCP = true;
+        link.PortaAperta = true;
+        link.PortaTcp = logger.sim().tcpPort();
+        FunzioniAvanzate funzioni(logger.folder());
+        Form1 form1(link, logger.dialogs(), funzioni, logger.folder());
+        QWidget dialogo;
+        ServizioFtpCurl servizio;
+        ModemTCP m(link, logger.dialogs(), form1, dialogo, servizio, logger.folder());
+        m.impostaOggi([] { return QDate(2026, 12, 13); });
+        const auto& voce = m.ui.Elenco->caselle[4];
+        voce[ModemTCP::Directory]->setText("dati/diga4");
+        voce[ModemTCP::SitoFtp]->setText(server->sito());
+        voce[ModemTCP::NomeUtente]->setText(Utente);
+        voce[ModemTCP::Password]->setText(Password);
+        m.ui.Elenco->seleziona(4);
+        link.traffico().aggiungiOsservatore();
+
+        m.Connetti();
+        QVERIFY(m.Timer1.isActive());
+        // The 2-second watch, looking each time the logger has said something
+        // (and letting the rest of it in), at most 10 s.
+        TcpClient& tcp = link.clientTcp();
+        Clock& orologio = logger.clock();
+        const double limite = orologio.now() + 10;
+        std::size_t primaDelTick = 0;
+        while (m.Timer1.isActive() && orologio.now() < limite) {
+            orologio.waitForInput(limite, tcp, 0);
+            orologio.waitForInput(orologio.now() + 0.05, tcp, tcp.bytesPending());
+            primaDelTick = link.traffico().voci().size();
+            m.Timer1_Timer();
+        }
+        QVERIFY2(form1.isVisible(), qPrintable(m.ui.Text1->toPlainText()));
+        QVERIFY(m.isHidden());
+
+        // What the tick that saw the logger's words sent: the connection
+        // start's requests, each in one send.
+        QList<QByteArray> richieste;
+        const std::deque<RegistroTraffico::Voce>& voci = link.traffico().voci();
+        for (std::size_t i = primaDelTick; i < voci.size(); ++i)
+            if (voci[i].direzione == RegistroTraffico::Direzione::Inviati)
+                richieste << voci[i].dati;
+        QCOMPARE(richieste, (QList<QByteArray>{"Q", "D,", "O"}));
+        QCOMPARE(form1.ui.Nome_Centralina->text(), QString("DIGA4"));
+        QVERIFY(form1.ui.data_logging->isChecked());
+        QCOMPARE(form1.ui.Nome_File_Dati->text(), QString("DIGA4_13_12_26_VW.txt"));
+        QCOMPARE(logger.dialogs().boxes().size(), 1);
+        QCOMPARE(logger.dialogs().boxes()[0].title, QString("ATTENZIONE"));
+
+        // The user reads the channel counts, then downloads over TCP.
+        form1.ui.leggicanali->click();
+        const QDateTime adesso(QDate(2026, 12, 13), QTime(9, 0, 0));
+        const QByteArray scaricato =
+            ScaricoRemoto::scarica(form1, QDir(logger.folder()).filePath("rete"), adesso);
+        QCOMPARE(logger.dialogs().boxes().size(), 1);
+        QVERIFY(scaricato.count("\r\n") > opzioni.records);
+        const QByteArray viaCavo =
+            ScaricoRemoto::viaCavo(opzioni, impostaLogger, form1.ui, adesso, &errore);
+        QVERIFY2(errore.isEmpty(), qPrintable(errore));
+        QCOMPARE(scaricato, viaCavo);
     }
 
     void timeOutEndsAFetchThatHangs()
