@@ -5,11 +5,12 @@
 //
 // The machine may be busy with other work, so each side runs several times,
 // interleaved (closed then open, then open then closed, ...), after one
-// warm-up download each that is not counted; the figures are medians. Next
-// to the wall time, the CPU time of the program's own thread (the simulator
-// runs in another) shows the work the monitor adds: the download keeps that
-// thread busy, so on a loaded machine its wall time mostly measures how long
-// the other programs held the processors.
+// warm-up download each that is not counted; the figures are medians. The
+// download keeps the program's thread busy (the simulator runs in another),
+// so on a loaded machine its wall time mostly measures how long other
+// programs held the processors: the ratio compares the wall time less the
+// thread's waits for a processor, and the CPU time of the thread is shown
+// beside it.
 
 #include "BancoScarico.h"
 #include "SenzaSchermo.h"
@@ -26,14 +27,31 @@
 
 namespace {
 
-constexpr int Giri = 9;
+constexpr int Giri = 11;
 constexpr int GiriFilo = 3;
 
-double cpuFilo()
+// The program thread's CPU time, and how long it has waited, ready to run,
+// for a processor another program held (Linux keeps both; without them the
+// wait counts as none).
+struct Conti
 {
+    double cpu = 0;
+    double attesa = 0;
+};
+
+Conti conti()
+{
+    Conti c;
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
+    c.cpu = ts.tv_sec + ts.tv_nsec / 1e9;
+    if (FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+        unsigned long long inEsecuzione = 0, inCoda = 0;
+        if (std::fscanf(f, "%llu %llu", &inEsecuzione, &inCoda) == 2)
+            c.attesa = inCoda / 1e9;
+        std::fclose(f);
+    }
+    return c;
 }
 
 double mediana(std::vector<double> v)
@@ -45,8 +63,9 @@ double mediana(std::vector<double> v)
 
 struct Misura
 {
-    double secondi;
+    double secondi; // wall time
     double cpu;
+    double attesa; // waiting for a processor
     size_t righe;
 };
 
@@ -60,10 +79,14 @@ Misura scarico(bool monitor)
     if (monitor) {
         finestra = std::make_unique<Traffico>(s.link.traffico(), s.dialogs, funzioni);
         finestra->show();
+        // On screen before the download starts, as when opened by hand.
+        QCoreApplication::processEvents();
     }
-    const double cpu0 = cpuFilo();
+    const Conti prima = conti();
     const double secondi = s.scarica();
-    return {secondi, cpuFilo() - cpu0, s.link.traffico().voci().size()};
+    const Conti dopo = conti();
+    return {secondi, dopo.cpu - prima.cpu, dopo.attesa - prima.attesa,
+            s.link.traffico().voci().size()};
 }
 
 // Download over raw wire time at 9600 baud with the monitor open.
@@ -74,6 +97,7 @@ double filo9600()
     FunzioniAvanzate funzioni(s.folder.path());
     Traffico finestra(s.link.traffico(), s.dialogs, funzioni);
     finestra.show();
+    QCoreApplication::processEvents();
     const double download = s.scarica();
     qint64 byte = 0;
     const double grezzo = s.ricevi(byte);
@@ -91,24 +115,28 @@ int main(int argc, char** argv)
 
     scarico(false);
     scarico(true);
-    std::vector<double> chiuso, aperto, cpuChiuso, cpuAperto;
+    // Per side: wall time, CPU time, wall time less the waits for a processor.
+    std::vector<double> tempo[2], cpu[2], proprio[2];
     size_t righe = 0;
     for (int giro = 0; giro < Giri; ++giro) {
         for (const bool monitor : {giro % 2 == 1, giro % 2 == 0}) {
             const Misura m = scarico(monitor);
-            (monitor ? aperto : chiuso).push_back(m.secondi);
-            (monitor ? cpuAperto : cpuChiuso).push_back(m.cpu);
+            tempo[monitor].push_back(m.secondi);
+            cpu[monitor].push_back(m.cpu);
+            proprio[monitor].push_back(m.secondi - m.attesa);
             if (monitor)
                 righe = m.righe;
         }
-        std::printf("5000 x 128 unthrottled: closed %.3f s (cpu %.3f s), open %.3f s (cpu %.3f s), "
-                    "%zu lines kept\n",
-                    chiuso.back(), cpuChiuso.back(), aperto.back(), cpuAperto.back(), righe);
+        for (const bool monitor : {false, true})
+            std::printf("5000 x 128 unthrottled, %s: %.3f s, cpu %.3f s, %.3f s without waiting "
+                        "for a processor\n",
+                        monitor ? "open  " : "closed", tempo[monitor].back(), cpu[monitor].back(),
+                        proprio[monitor].back());
     }
-    const double rapportoScarico = mediana(aperto) / mediana(chiuso);
-    const double rapportoCpu = mediana(cpuAperto) / mediana(cpuChiuso);
-    std::printf("medians of %d: closed %.3f s (cpu %.3f s), open %.3f s (cpu %.3f s)\n", Giri,
-                mediana(chiuso), mediana(cpuChiuso), mediana(aperto), mediana(cpuAperto));
+    std::printf("medians of %d, closed / open: wall %.3f / %.3f s, cpu %.3f / %.3f s, "
+                "without waiting for a processor %.3f / %.3f s; %zu lines kept\n",
+                Giri, mediana(tempo[0]), mediana(tempo[1]), mediana(cpu[0]), mediana(cpu[1]),
+                mediana(proprio[0]), mediana(proprio[1]), righe);
 
     std::vector<double> filo;
     for (int giro = 0; giro < GiriFilo; ++giro)
@@ -116,6 +144,7 @@ int main(int argc, char** argv)
 
     std::printf("monitor: download_ratio_open=%.3f wire_ratio_9600_open=%.4f lines_kept=%zu "
                 "cpu_ratio_open=%.3f\n",
-                rapportoScarico, mediana(filo), righe, rapportoCpu);
+                mediana(proprio[1]) / mediana(proprio[0]), mediana(filo), righe,
+                mediana(cpu[1]) / mediana(cpu[0]));
     return 0;
 }

@@ -31,7 +31,11 @@ Traffico::Traffico(RegistroTraffico& registro, Dialogs& dialogs, FunzioniAvanzat
       m_dialogs(dialogs)
 {
     ui->setupUi(this);
-    ui->txtTraffico->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The lines are Latin text in a fixed font, which needs no text shaping;
+    // skipping it makes laying out and drawing a fast download's lines cheaper.
+    QFont carattere = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    carattere.setStyleStrategy(QFont::PreferNoShaping);
+    ui->txtTraffico->setFont(carattere);
     ui->txtTraffico->setMaximumBlockCount(RegistroTraffico::VociMassime);
 
     funzioni.governa({ui->FrameFile});
