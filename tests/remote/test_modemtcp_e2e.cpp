@@ -16,7 +16,8 @@
 // or oversized address file refused with nothing connected, "Stop" during
 // a fetch, a site that never answers. Then the whole path: the logger
 // simulator on TCP behind its telnet front end, reached at the address the
-// FTP site gives, filling the main window and downloading over TCP.
+// FTP site gives, filling the main window and downloading over TCP; an
+// address where nothing listens ends the watch with the reason.
 class TestModemTCPE2E : public QObject
 {
     Q_OBJECT
@@ -29,8 +30,20 @@ class TestModemTCPE2E : public QObject
     std::unique_ptr<ServizioFtpCurl> ftp;
     std::unique_ptr<ModemTCP> finestra;
 
-    // The window in TCP mode with entry 4 selected: folder "dati/diga4" on
-    // `sito` (the server's by default), with this password.
+    // Entry 4 selected: folder "dati/diga4" on `sito`, the test's user,
+    // this password.
+    static void compila(ModemTCP& m, const QString& sito, const QString& password = Password)
+    {
+        const auto& voce = m.ui.Elenco->caselle[4];
+        voce[ModemTCP::Directory]->setText("dati/diga4");
+        voce[ModemTCP::SitoFtp]->setText(sito);
+        voce[ModemTCP::NomeUtente]->setText(Utente);
+        voce[ModemTCP::Password]->setText(password);
+        m.ui.Elenco->seleziona(4);
+    }
+
+    // The window on the fake link in TCP mode, entry 4 on `sito` (the
+    // server's by default) with this password.
     ModemTCP& apri(const QString& sito = QString(), const QString& password = Password)
     {
         banco = std::make_unique<BancoRemoto>();
@@ -38,14 +51,59 @@ class TestModemTCPE2E : public QObject
         ftp = std::make_unique<ServizioFtpCurl>();
         finestra = std::make_unique<ModemTCP>(banco->link, banco->dialogs, banco->form1,
                                               banco->dialogo, *ftp, banco->cartella.path());
-        const auto& voce = finestra->ui.Elenco->caselle[4];
-        voce[ModemTCP::Directory]->setText("dati/diga4");
-        voce[ModemTCP::SitoFtp]->setText(sito.isEmpty() ? server->sito() : sito);
-        voce[ModemTCP::NomeUtente]->setText(Utente);
-        voce[ModemTCP::Password]->setText(password);
-        finestra->ui.Elenco->seleziona(4);
+        compila(*finestra, sito.isEmpty() ? server->sito() : sito, password);
         return *finestra;
     }
+
+    // The window on the simulator's link, the logger's TCP port at `porta`
+    // (the simulator's network front end when 0), the main window real.
+    struct Rete
+    {
+        SimulatorLink logger;
+        std::unique_ptr<FunzioniAvanzate> funzioni;
+        std::unique_ptr<Form1> form1;
+        QWidget dialogo;
+        ServizioFtpCurl servizio;
+        std::unique_ptr<ModemTCP> m;
+
+        explicit Rete(const LoggerSimulator::Options& opzioni) : logger(opzioni) {}
+
+        bool avvia(const QString& sito, quint16 porta, QString* errore)
+        {
+            if (!logger.start(errore))
+                return false;
+            Modulo1& link = logger.link();
+            link.ModoTCP = true;
+            link.PortaAperta = true;
+            link.PortaTcp = porta ? porta : logger.sim().tcpPort();
+            funzioni = std::make_unique<FunzioniAvanzate>(logger.folder());
+            form1 = std::make_unique<Form1>(link, logger.dialogs(), *funzioni, logger.folder());
+            m = std::make_unique<ModemTCP>(link, logger.dialogs(), *form1, dialogo, servizio,
+                                           logger.folder());
+            m->impostaOggi([] { return QDate(2026, 12, 13); });
+            compila(*m, sito);
+            link.traffico().aggiungiOsservatore();
+            return true;
+        }
+
+        // The 2-second watch as its timer runs it, looking each time the TCP
+        // client has news (and letting the rest in), at most 10 s; how many
+        // chunks the traffic record held before the last tick.
+        std::size_t sorveglia()
+        {
+            TcpClient& tcp = logger.link().clientTcp();
+            Clock& orologio = logger.clock();
+            const double limite = orologio.now() + 10;
+            std::size_t primaDelTick = 0;
+            while (m->Timer1.isActive() && orologio.now() < limite) {
+                orologio.waitForInput(limite, tcp, 0);
+                orologio.waitForInput(orologio.now() + 0.05, tcp, tcp.bytesPending());
+                primaDelTick = logger.link().traffico().voci().size();
+                m->Timer1_Timer();
+            }
+            return primaDelTick;
+        }
+    };
 
     QString riquadro() const
     {
@@ -162,42 +220,17 @@ private slots:
         viaRete.announceOnOpen = true;
         viaRete.telnet.enabled = true;
         viaRete.telnet.askTerminalType = true;
-        SimulatorLink logger(viaRete);
+        Rete rete(viaRete);
         QString errore;
-        QVERIFY2(logger.start(&errore), qPrintable(errore));
-        logger.sim().withModel(impostaLogger);
-        Modulo1& link = logger.link();
-        link.ModoTCP = true;
-        link.PortaAperta = true;
-        link.PortaTcp = logger.sim().tcpPort();
-        FunzioniAvanzate funzioni(logger.folder());
-        Form1 form1(link, logger.dialogs(), funzioni, logger.folder());
-        QWidget dialogo;
-        ServizioFtpCurl servizio;
-        ModemTCP m(link, logger.dialogs(), form1, dialogo, servizio, logger.folder());
-        m.impostaOggi([] { return QDate(2026, 12, 13); });
-        const auto& voce = m.ui.Elenco->caselle[4];
-        voce[ModemTCP::Directory]->setText("dati/diga4");
-        voce[ModemTCP::SitoFtp]->setText(server->sito());
-        voce[ModemTCP::NomeUtente]->setText(Utente);
-        voce[ModemTCP::Password]->setText(Password);
-        m.ui.Elenco->seleziona(4);
-        link.traffico().aggiungiOsservatore();
+        QVERIFY2(rete.avvia(server->sito(), 0, &errore), qPrintable(errore));
+        rete.logger.sim().withModel(impostaLogger);
+        ModemTCP& m = *rete.m;
+        Form1& form1 = *rete.form1;
+        Modulo1& link = rete.logger.link();
 
         m.Connetti();
         QVERIFY(m.Timer1.isActive());
-        // The 2-second watch, looking each time the logger has said something
-        // (and letting the rest of it in), at most 10 s.
-        TcpClient& tcp = link.clientTcp();
-        Clock& orologio = logger.clock();
-        const double limite = orologio.now() + 10;
-        std::size_t primaDelTick = 0;
-        while (m.Timer1.isActive() && orologio.now() < limite) {
-            orologio.waitForInput(limite, tcp, 0);
-            orologio.waitForInput(orologio.now() + 0.05, tcp, tcp.bytesPending());
-            primaDelTick = link.traffico().voci().size();
-            m.Timer1_Timer();
-        }
+        const std::size_t primaDelTick = rete.sorveglia();
         QVERIFY2(form1.isVisible(), qPrintable(m.ui.Text1->toPlainText()));
         QVERIFY(m.isHidden());
 
@@ -212,20 +245,42 @@ private slots:
         QCOMPARE(form1.ui.Nome_Centralina->text(), QString("DIGA4"));
         QVERIFY(form1.ui.data_logging->isChecked());
         QCOMPARE(form1.ui.Nome_File_Dati->text(), QString("DIGA4_13_12_26_VW.txt"));
-        QCOMPARE(logger.dialogs().boxes().size(), 1);
-        QCOMPARE(logger.dialogs().boxes()[0].title, QString("ATTENZIONE"));
+        QCOMPARE(rete.logger.dialogs().boxes().size(), 1);
+        QCOMPARE(rete.logger.dialogs().boxes()[0].title, QString("ATTENZIONE"));
 
         // The user reads the channel counts, then downloads over TCP.
         form1.ui.leggicanali->click();
         const QDateTime adesso(QDate(2026, 12, 13), QTime(9, 0, 0));
         const QByteArray scaricato =
-            ScaricoRemoto::scarica(form1, QDir(logger.folder()).filePath("rete"), adesso);
-        QCOMPARE(logger.dialogs().boxes().size(), 1);
+            ScaricoRemoto::scarica(form1, QDir(rete.logger.folder()).filePath("rete"), adesso);
+        QCOMPARE(rete.logger.dialogs().boxes().size(), 1);
         QVERIFY(scaricato.count("\r\n") > opzioni.records);
         const QByteArray viaCavo =
             ScaricoRemoto::viaCavo(opzioni, impostaLogger, form1.ui, adesso, &errore);
         QVERIFY2(errore.isEmpty(), qPrintable(errore));
         QCOMPARE(scaricato, viaCavo);
+    }
+
+    void refusedConnectionEndsTheWatch()
+    {
+        // Nothing listens where the address file sends the window.
+        quint16 chiusa = 0;
+        {
+            QTcpServer libera;
+            QVERIFY(libera.listen(QHostAddress::LocalHost));
+            chiusa = libera.serverPort();
+        }
+        Rete rete{LoggerSimulator::Options()};
+        QString errore;
+        QVERIFY2(rete.avvia(server->sito(), chiusa, &errore), qPrintable(errore));
+        ModemTCP& m = *rete.m;
+        m.Connetti();
+        rete.sorveglia();
+        QVERIFY(!m.Timer1.isActive());
+        QVERIFY2(m.ui.Text1->toPlainText().contains("Connessione non riuscita"),
+                 qPrintable(m.ui.Text1->toPlainText()));
+        QVERIFY(!rete.form1->isVisible());
+        QVERIFY(m.ui.Connetti->isEnabled());
     }
 
     void timeOutEndsAFetchThatHangs()
