@@ -40,6 +40,13 @@ public:
         QString defaultSuffix;
     };
 
+    struct OpenRequest
+    {
+        QString title;
+        QString folder; // initial folder
+        QString filter; // e.g. "File di testo (*.txt)"
+    };
+
     virtual ~Dialogs() = default;
 
     // An empty title means the program's own title.
@@ -50,6 +57,8 @@ public:
     virtual void notice(const QString& title, const QString& text) = 0;
     // The chosen path, or an empty string when the user cancels.
     virtual QString saveFile(const SaveRequest& request) = 0;
+    // The chosen existing file, or an empty string when the user cancels.
+    virtual QString openFile(const OpenRequest& request) = 0;
     virtual void beep() = 0;
 
     // The title a box gets when none is given.

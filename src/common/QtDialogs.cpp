@@ -100,6 +100,11 @@ QString QtDialogs::saveFile(const SaveRequest& request)
     return dialog.selectedFiles().constFirst();
 }
 
+QString QtDialogs::openFile(const OpenRequest& request)
+{
+    return QFileDialog::getOpenFileName(m_parent, request.title, request.folder, request.filter);
+}
+
 void QtDialogs::beep()
 {
     QApplication::beep();

@@ -16,6 +16,7 @@ public:
                    Answer defaultAnswer) override;
     void notice(const QString& title, const QString& text) override;
     QString saveFile(const SaveRequest& request) override;
+    QString openFile(const OpenRequest& request) override;
     void beep() override;
 
 private:

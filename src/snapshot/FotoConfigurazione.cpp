@@ -1,12 +1,10 @@
 #include "snapshot/FotoConfigurazione.h"
 
 #include "common/Datalogger.h"
-#include "startup/ui_Form1.h"
-
-#include <QCheckBox>
 #include <QHash>
-#include <QLineEdit>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -16,50 +14,38 @@ const QString Fine = QStringLiteral("[fine]");
 const QString ChiaveVersione = QStringLiteral("versione");
 const QString ChiaveModello = QStringLiteral("modello");
 
-QList<FotoConfigurazione::Voce> elencoVoci()
+// A channel count as the file holds it: 0 when it is none.
+int conta(const QString& valore)
 {
-    using T = FotoConfigurazione::Tipo;
-    QList<FotoConfigurazione::Voce> v;
-    auto serie = [&v](const QString& base, int quante, T tipo) {
-        for (int i = 0; i < quante; ++i)
-            v.append({base + QLatin1Char('_') + QString::number(i), tipo});
-    };
-    v.append({QStringLiteral("Nome_Centralina"), T::Testo});
-    serie(QStringLiteral("data"), 5, T::Numero);
-    serie(QStringLiteral("data_allarme"), 5, T::Numero);
-    serie(QStringLiteral("conversione"), 3, T::Numero);
-    v.append({QStringLiteral("preaccensione"), T::Numero});
-    serie(QStringLiteral("MUX"), 4, T::Canali);
-    v.append({QStringLiteral("NUMERO_ALLARMI_SMS"), T::Numero});
-    serie(QStringLiteral("NUMERO_ALLARME_SMS"), 10, T::Testo);
-    v.append({QStringLiteral("NUMERO_ALLARME_TELEFONO"), T::Testo});
-    v.append({QStringLiteral("Abilita_SMS"), T::Numero});
-    v.append({QStringLiteral("Abilita_Telefono"), T::Numero});
-    serie(QStringLiteral("GPRS"), 10, T::Testo);
-    v.append({QStringLiteral("PLUVIOMETRO"), T::Numero});
-    v.append({QStringLiteral("data_logging"), T::Numero});
-    return v;
+    bool intero = false;
+    const int n = valore.trimmed().toInt(&intero);
+    return intero && n >= 0 && n <= Datalogger::CanaliPerMux ? n : 0;
 }
 
-QString statoInterruttore(const QCheckBox* casella)
+FotoConfigurazione::Canali canaliDa(const std::function<QString(const QString&)>& valore)
 {
-    switch (casella->checkState()) {
-    case Qt::Checked:
-        return QStringLiteral("1");
-    case Qt::PartiallyChecked:
-        return QStringLiteral("2");
-    default:
-        return QStringLiteral("0");
-    }
+    FotoConfigurazione::Canali canali{};
+    for (int m = 0; m < FotoConfigurazione::NumeroMux; ++m)
+        canali[m] = conta(valore(QStringLiteral("MUX_%1").arg(m)));
+    return canali;
 }
 
 // Blanks may lead (a signed text form); the decimal separator is a point.
 const QRegularExpression FormaNumero(QStringLiteral("^ *-?[0-9]+(\\.[0-9]+)?$"));
 
+// The name of a setting of a channel, with the channel's number.
+const QRegularExpression SettaggioCanale(
+    QStringLiteral("^(?:Sensori_An|Allarmi_An)\\.(?:NomeCanali|AllarmeAttivo|C[ABCD])_([0-9]+)$"));
+
 QString controllaValore(const FotoConfigurazione::Voce& voce, const QString& valore)
 {
     if (voce.tipo == FotoConfigurazione::Tipo::Testo)
         return QString();
+    if (voce.tipo == FotoConfigurazione::Tipo::Campo)
+        return valore.contains(QLatin1Char(','))
+                   ? QStringLiteral("una virgola chiuderebbe il campo prima del tempo (\"%1\")")
+                         .arg(valore)
+                   : QString();
     if (valore.contains(QLatin1Char(',')))
         return QStringLiteral("il decimale va scritto con il punto, non con la virgola (\"%1\")")
             .arg(valore);
@@ -78,25 +64,56 @@ QString controllaValore(const FotoConfigurazione::Voce& voce, const QString& val
 
 } // namespace
 
-const QList<FotoConfigurazione::Voce>& FotoConfigurazione::voci()
+QString FotoConfigurazione::nomeCanale(const QString& finestra, const QString& casella, int canale)
 {
-    static const QList<Voce> elenco = elencoVoci();
-    return elenco;
+    return finestra + QLatin1Char('.') + casella + QLatin1Char('_') + QString::number(canale);
 }
 
-FotoConfigurazione FotoConfigurazione::daFinestra(const Ui::Form1& ui, int modello)
+QList<FotoConfigurazione::Voce> FotoConfigurazione::voci(const Canali& canali)
+{
+    using T = FotoConfigurazione::Tipo;
+    QList<Voce> v;
+    auto serie = [&v](const QString& base, int quante, T tipo) {
+        for (int i = 0; i < quante; ++i)
+            v.append({base + QLatin1Char('_') + QString::number(i), tipo});
+    };
+    // Each box of a window's row, for every channel in use.
+    auto perCanale = [&v, &canali](const QString& finestra, const QStringList& caselle, T tipo) {
+        for (const QString& casella : caselle)
+            for (int m = 0; m < NumeroMux; ++m)
+                for (int p = 0; p < canali[m]; ++p)
+                    v.append(
+                        {nomeCanale(finestra, casella, Datalogger::CanaliPerMux * m + p), tipo});
+    };
+    v.append({QStringLiteral("Nome_Centralina"), T::Testo});
+    serie(QStringLiteral("data"), 5, T::Numero);
+    serie(QStringLiteral("data_allarme"), 5, T::Numero);
+    serie(QStringLiteral("conversione"), 3, T::Numero);
+    v.append({QStringLiteral("preaccensione"), T::Numero});
+    serie(QStringLiteral("MUX"), NumeroMux, T::Canali);
+    perCanale(QStringLiteral("Sensori_An"), {"NomeCanali", "CA", "CB", "CC", "CD"}, T::Campo);
+    perCanale(QStringLiteral("Allarmi_An"), {"AllarmeAttivo", "CA", "CB"}, T::Campo);
+    serie(QStringLiteral("Allarmi_An.SMS_PERSONALIZZATO"), 5, T::Campo);
+    v.append({QStringLiteral("NUMERO_ALLARMI_SMS"), T::Numero});
+    serie(QStringLiteral("NUMERO_ALLARME_SMS"), 10, T::Testo);
+    v.append({QStringLiteral("NUMERO_ALLARME_TELEFONO"), T::Testo});
+    v.append({QStringLiteral("Abilita_SMS"), T::Numero});
+    v.append({QStringLiteral("Abilita_Telefono"), T::Numero});
+    serie(QStringLiteral("GPRS"), 10, T::Testo);
+    v.append({QStringLiteral("mmpioggia"), T::Campo});
+    v.append({QStringLiteral("PLUVIOMETRO"), T::Numero});
+    v.append({QStringLiteral("data_logging"), T::Numero});
+    return v;
+}
+
+FotoConfigurazione FotoConfigurazione::daValori(int modello, const QHash<QString, QString>& valori)
 {
     FotoConfigurazione foto;
     foto.modello = modello;
-    const QWidget* finestra = ui.SSTab1->window();
-    for (const Voce& voce : voci()) {
-        QString valore;
-        if (const auto* casella = finestra->findChild<QLineEdit*>(voce.nome))
-            valore = casella->text();
-        else if (const auto* interruttore = finestra->findChild<QCheckBox*>(voce.nome))
-            valore = statoInterruttore(interruttore);
-        foto.valori.append({voce.nome, valore});
-    }
+    const Canali canali = canaliDa([&valori](const QString& nome) { return valori.value(nome); });
+    for (const Voce& voce : voci(canali))
+        if (valori.contains(voce.nome))
+            foto.valori.append({voce.nome, valori.value(voce.nome)});
     return foto;
 }
 
@@ -191,7 +208,8 @@ FotoConfigurazione::Esito FotoConfigurazione::leggi(const QString& testo, int mo
     }
     FotoConfigurazione lettura;
     lettura.modello = modello;
-    for (const Voce& voce : voci()) {
+    const Canali canali = canaliDa([&letti](const QString& nome) { return letti.value(nome); });
+    for (const Voce& voce : voci(canali)) {
         if (!letti.contains(voce.nome)) {
             esito.errori.append(QStringLiteral("%1: impostazione mancante").arg(voce.nome));
             continue;
@@ -204,13 +222,37 @@ FotoConfigurazione::Esito FotoConfigurazione::leggi(const QString& testo, int mo
     }
     QStringList sconosciute = letti.keys();
     sconosciute.sort();
-    for (const QString& nome : sconosciute)
+    for (const QString& nome : sconosciute) {
+        // A channel's setting whose count was refused is neither known nor
+        // unknown: the count's own error says it all.
+        const QRegularExpressionMatch canale = SettaggioCanale.match(nome);
+        if (canale.hasMatch()) {
+            const int m = canale.captured(1).toInt() / Datalogger::CanaliPerMux;
+            if (m < NumeroMux && !controllaValore({QStringLiteral("MUX_%1").arg(m), Tipo::Canali},
+                                                  lettura.valore(QStringLiteral("MUX_%1").arg(m)))
+                                      .isEmpty())
+                continue;
+        }
         esito.errori.append(QStringLiteral("%1: impostazione sconosciuta").arg(nome));
+    }
 
     esito.valido = esito.errori.isEmpty();
     if (esito.valido && foto)
         *foto = lettura;
     return esito;
+}
+
+bool FotoConfigurazione::contiene(const QString& nome) const
+{
+    for (const auto& voce : valori)
+        if (voce.first == nome)
+            return true;
+    return false;
+}
+
+FotoConfigurazione::Canali FotoConfigurazione::canali() const
+{
+    return canaliDa([this](const QString& nome) { return valore(nome); });
 }
 
 QString FotoConfigurazione::valore(const QString& nome) const

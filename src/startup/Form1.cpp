@@ -17,6 +17,8 @@
 #include "link/Modulo1.h"
 #include "live/LetturaContinua.h"
 #include "monitor/Traffico.h"
+#include "snapshot/ConfrontaConfigurazione.h"
+#include "snapshot/RipristinaConfigurazione.h"
 #include "snapshot/SalvaConfigurazione.h"
 #include "startup/Aiuto.h"
 #include "startup/ImmagineProdotto.h"
@@ -98,6 +100,16 @@ void Form1::creaMenuConfigurazione()
     QAction* salva = menu->addAction(QStringLiteral("Salva configurazione…"));
     salva->setObjectName(QStringLiteral("SALVA_CONFIGURAZIONE"));
     connect(salva, &QAction::triggered, salvaConfigurazione, &SalvaConfigurazione::esegui);
+    confrontaConfigurazione = new ConfrontaConfigurazione(*this, m_link, m_dialogs, this);
+    QAction* confronta = menu->addAction(QStringLiteral("Confronta con il datalogger…"));
+    confronta->setObjectName(QStringLiteral("CONFRONTA_CONFIGURAZIONE"));
+    connect(confronta, &QAction::triggered, confrontaConfigurazione,
+            &ConfrontaConfigurazione::esegui);
+    ripristinaConfigurazione = new RipristinaConfigurazione(*this, m_link, m_dialogs, this);
+    QAction* ripristina = menu->addAction(QStringLiteral("Ripristina configurazione…"));
+    ripristina->setObjectName(QStringLiteral("RIPRISTINA_CONFIGURAZIONE"));
+    connect(ripristina, &QAction::triggered, ripristinaConfigurazione,
+            &RipristinaConfigurazione::esegui);
 }
 
 QList<QWidget*> Form1::comandiBloccati() const

@@ -12,6 +12,7 @@
 class About;
 class Aiuto;
 class CanaliMux;
+class ConfrontaConfigurazione;
 class DatiRimanenti;
 class Dialogs;
 class FinestreSensori;
@@ -22,6 +23,7 @@ class LetturaContinua;
 class Modulo1;
 class ParametriInterni;
 class ProvaInSito;
+class RipristinaConfigurazione;
 class SalvaConfigurazione;
 class ScaricoDati;
 class StatoMemoria;
@@ -57,6 +59,8 @@ public:
     FinestreSensori* sensori = nullptr;
     // The "CONFIGURAZIONE" menu's operations.
     SalvaConfigurazione* salvaConfigurazione = nullptr;
+    ConfrontaConfigurazione* confrontaConfigurazione = nullptr;
+    RipristinaConfigurazione* ripristinaConfigurazione = nullptr;
 
     // The device controls locked while an operation runs.
     QList<QWidget*> comandiBloccati() const;

@@ -4,13 +4,17 @@
 
 namespace {
 
+// The channels in use in the sample: two on MUX0, one on MUX1, three on MUX3.
+const FotoConfigurazione::Canali CanaliCampione = {2, 1, 0, 3};
+
 // A snapshot whose every value is valid, with texts that must come back as
 // they went: blanks, quotes, an equals sign, a character beyond ASCII.
 FotoConfigurazione campione()
 {
     FotoConfigurazione foto;
     foto.modello = 0;
-    for (const FotoConfigurazione::Voce& voce : FotoConfigurazione::voci()) {
+    int mux = 0;
+    for (const FotoConfigurazione::Voce& voce : FotoConfigurazione::voci(CanaliCampione)) {
         QString valore;
         switch (voce.tipo) {
         case FotoConfigurazione::Tipo::Testo:
@@ -20,7 +24,10 @@ FotoConfigurazione campione()
             valore = QStringLiteral(" 5");
             break;
         case FotoConfigurazione::Tipo::Canali:
-            valore = QStringLiteral("16");
+            valore = QString::number(CanaliCampione[mux++]);
+            break;
+        case FotoConfigurazione::Tipo::Campo:
+            valore = QStringLiteral(" -0.25 ") + voce.nome;
             break;
         }
         foto.valori.append({voce.nome, valore});
@@ -65,6 +72,7 @@ private slots:
         QVERIFY(esito.valido);
         QCOMPARE(letta.modello, 0);
         QCOMPARE(letta.valori, originale.valori);
+        QCOMPARE(letta.canali(), CanaliCampione);
         // Plain LF line ends, as an editor may leave them, read the same.
         const auto lf = FotoConfigurazione::leggi(scritte.join('\n'), 0, &letta);
         QVERIFY(lf.valido);
@@ -127,7 +135,26 @@ private slots:
             << QStringList{"GPRS_2"} << QStringList{"GPRS_2=a\r\nGPRS_2=b"} << 0
             << QStringList{"GPRS_2: impostazione ripetuta"};
         QTest::newRow("line without a name") << QStringList{"rumore"} << QStringList{"rumore"} << 0
-                                             << QStringList{"Riga 50 non valida: \"rumore\""};
+                                             << QStringList{"Riga 104 non valida: \"rumore\""};
+        QTest::newRow("comma in a channel's field")
+            << QStringList{"Sensori_An.CA_49"} << QStringList{"Sensori_An.CA_49=2,5"} << 0
+            << QStringList{"Sensori_An.CA_49: una virgola chiuderebbe il campo prima del tempo "
+                           "(\"2,5\")"};
+        QTest::newRow("a channel not in use, a channel in use missing")
+            << QStringList{"Allarmi_An.CB_2", "Allarmi_An.CB_16"}
+            << QStringList{"Allarmi_An.CB_2=1", ""} << 0
+            << QStringList{"Allarmi_An.CB_16: impostazione mancante",
+                           "Allarmi_An.CB_2: impostazione sconosciuta"};
+        QTest::newRow("fewer channels than their settings")
+            << QStringList{"MUX_3"} << QStringList{"MUX_3=2"} << 0
+            << QStringList{"Allarmi_An.AllarmeAttivo_50: impostazione sconosciuta",
+                           "Allarmi_An.CA_50: impostazione sconosciuta",
+                           "Allarmi_An.CB_50: impostazione sconosciuta",
+                           "Sensori_An.CA_50: impostazione sconosciuta",
+                           "Sensori_An.CB_50: impostazione sconosciuta",
+                           "Sensori_An.CC_50: impostazione sconosciuta",
+                           "Sensori_An.CD_50: impostazione sconosciuta",
+                           "Sensori_An.NomeCanali_50: impostazione sconosciuta"};
     }
 
     void refusedSettingBySetting()

@@ -1,79 +1,43 @@
-#include "SimulatorLink.h"
-#include "common/FunzioniAvanzate.h"
+#include "BancoConfigurazione.h"
+#include "snapshot/Avanzamento.h"
 #include "snapshot/FotoConfigurazione.h"
 #include "snapshot/SalvaConfigurazione.h"
-#include "startup/Form1.h"
 
 #include <QFile>
-#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
-// "Salva configurazione…" over a real serial port (a pseudo-terminal) to the
-// logger simulator: the file holds what the logger holds, or is not written.
+// "Salva configurazione…" against the logger simulator: the file holds what
+// the logger holds, or is not written.
 class TestSalvaConfigurazioneE2E : public QObject
 {
     Q_OBJECT
 
-    static void setUpLogger(LoggerModel& m)
-    {
-        m.identifier = "DIGA 04";
-        m.setClock({9, 12, 2026, 14, 35, 0});
-        m.startDate = {1, 1, 2027, 8, 5, 0};
-        m.intervalHours = 2;
-        m.intervalMinutes = 30;
-        m.intervalSecs = 15;
-        m.muxChannels = {16, 5, 0, 0};
-        m.acquisitionEnabled = true;
-        m.eventCounterEnabled = false;
-        m.smsNumbers[0] = "3331234567";
-        m.smsCount = "1";
-        m.smsSwitch = "1";
-        m.phoneNumber = "0301234567";
-        m.gprs[0] = "ibox.tim.it";
-        m.gprs[9] = "dati";
-    }
+    BancoConfigurazione b;
+    Form1* form1 = nullptr;
+    SimulatorLink* banco = nullptr;
 
-    std::unique_ptr<SimulatorLink> banco;
-    std::unique_ptr<FunzioniAvanzate> funzioni;
-    std::unique_ptr<Form1> form1;
-
-    QString file() const { return banco->folder() + "/DIGA.vkc"; }
+    QString file() const { return b.file(); }
 
     void apri()
     {
-        banco = std::make_unique<SimulatorLink>();
         QString error;
-        QVERIFY2(banco->connect(&error), qPrintable(error));
-        banco->sim().withModel(setUpLogger);
-        funzioni = std::make_unique<FunzioniAvanzate>(banco->folder());
-        form1 =
-            std::make_unique<Form1>(banco->link(), banco->dialogs(), *funzioni, banco->folder());
+        QVERIFY2(b.apri(&error), qPrintable(error));
+        form1 = b.form1.get();
+        banco = b.banco.get();
         banco->dialogs().saveNext(file());
     }
 
-    // The menu entry as the user finds it.
-    QAction* voceSalva() const
-    {
-        const auto* menu = form1->findChild<QMenu*>("CONFIGURAZIONE");
-        return menu ? menu->findChild<QAction*>("SALVA_CONFIGURAZIONE") : nullptr;
-    }
-
 private slots:
-    void cleanup()
-    {
-        form1.reset();
-        funzioni.reset();
-        banco.reset();
-    }
+    void cleanup() { b.chiudi(); }
 
     void savesWhatTheLoggerHolds()
     {
         apri();
         if (QTest::currentTestFailed())
             return;
-        QAction* salva = voceSalva();
+        QAction* salva = b.voce("SALVA_CONFIGURAZIONE");
         QVERIFY(salva);
         QCOMPARE(salva->text(), QString("Salva configurazione…"));
         salva->trigger();
@@ -92,28 +56,34 @@ private slots:
              {"Nome_Centralina=DIGA 04", "MUX_0=16", "MUX_1=5", "MUX_2=0", "GPRS_0=ibox.tim.it",
               "GPRS_9=dati", "NUMERO_ALLARME_SMS_0=3331234567",
               "NUMERO_ALLARME_TELEFONO=0301234567", "Abilita_SMS=1", "data_logging=1",
-              "PLUVIOMETRO=0"})
+              "PLUVIOMETRO=0", "Sensori_An.NomeCanali_20=PIEZO 4", "Sensori_An.CD_20=350.25",
+              "Allarmi_An.AllarmeAttivo_3=1", "Allarmi_An.CA_3=900.5", "Allarmi_An.CB_3=-12",
+              "Allarmi_An.SMS_PERSONALIZZATO_0=ALLARME DIGA", "mmpioggia=0.25"})
             QVERIFY2(righe.contains(QString(attesa)), attesa);
+        // Every channel in use, and none beyond.
+        QVERIFY(righe.contains("Sensori_An.NomeCanali_15=CH15"));
+        QVERIFY(righe.contains("Allarmi_An.CB_20=0.0"));
+        QVERIFY(!testo.contains("_21="));
 
         FotoConfigurazione letta;
         const auto esito =
             FotoConfigurazione::leggi(testo, banco->link().ModelloDatalogger, &letta);
         QCOMPARE(esito.errori, QStringList());
-        QCOMPARE(letta.valori,
-                 FotoConfigurazione::daFinestra(form1->ui, banco->link().ModelloDatalogger).valori);
+        QCOMPARE(letta.canali(), (FotoConfigurazione::Canali{16, 5, 0, 0}));
         QCOMPARE(letta.valore("data_allarme_2"), form1->ui.data_allarme_2->text());
         QCOMPARE(letta.valore("conversione_1"), form1->ui.conversione_1->text());
     }
 
     // The number of replies the logger gives before it falls silent (a whole
-    // save takes 46), and the read left without its reply.
+    // save takes 220), and the read left without its reply.
     void silentLoggerGivesMessageAndNoFile_data()
     {
         QTest::addColumn<int>("silentAfter");
         QTest::addColumn<QString>("lettura");
         QTest::newRow("at the first read") << 0 << "l'identificativo";
         QTest::newRow("mid-way") << 12 << "i tempi di acquisizione";
-        QTest::newRow("at the last switch") << 45 << "l'ingresso ad eventi e l'acquisizione";
+        QTest::newRow("in a channel's properties") << 50 << "le proprietà dei sensori del MUX0";
+        QTest::newRow("at the last switch") << 219 << "l'ingresso ad eventi e l'acquisizione";
     }
 
     void silentLoggerGivesMessageAndNoFile()
@@ -137,6 +107,42 @@ private slots:
         QVERIFY(detto);
         QVERIFY(!banco->link().guardia().inCorso());
         QVERIFY(form1->ui.leggi_nome->isEnabled());
+    }
+
+    // The progress names each setting as its turn comes, the device controls
+    // stay locked throughout, and "Annulla" stops before the next setting.
+    void progressLocksAndCancels()
+    {
+        apri();
+        if (QTest::currentTestFailed())
+            return;
+        QStringList passi;
+        bool sbloccati = false;
+        connect(form1->salvaConfigurazione, &OperazioneConfigurazione::avanzamentoAperto, this,
+                [&](Avanzamento* avanzamento) {
+                    connect(avanzamento, &Avanzamento::passoIniziato, this,
+                            [&, avanzamento](int indice, const QString& cosa) {
+                                passi << cosa;
+                                sbloccati = sbloccati || form1->ui.leggi_nome->isEnabled();
+                                QCOMPARE(avanzamento->barra()->value(), indice);
+                                if (indice == 3)
+                                    avanzamento->annulla()->click();
+                            });
+                });
+        form1->salvaConfigurazione->esegui();
+
+        QCOMPARE(passi,
+                 QStringList({"Lettura: l'identificativo", "Lettura: la data attuale",
+                              "Lettura: la data start", "Lettura: i tempi di acquisizione"}));
+        QVERIFY(!sbloccati);
+        QVERIFY(!QFile::exists(file()));
+        QCOMPARE(banco->dialogs().boxes().constLast().text,
+                 QString("Configurazione non salvata: lettura annullata. Nessun file è stato "
+                         "scritto."));
+        QVERIFY(form1->ui.leggi_nome->isEnabled());
+        // What came before was read, nothing from the cancelled step on.
+        QCOMPARE(form1->ui.data_allarme_2->text(), QString("2027"));
+        QCOMPARE(form1->ui.conversione_1->text(), QString(""));
     }
 
     void cancelledSaveDialogReadsNothing()

@@ -11,6 +11,10 @@
 #include "monitor/Traffico.h"
 #include "remote/Modem.h"
 #include "remote/ModemTCP.h"
+#include "snapshot/Avanzamento.h"
+#include "snapshot/FinestraConfronto.h"
+#include "snapshot/FinestraRipristino.h"
+#include "snapshot/GruppiConfigurazione.h"
 #include "startup/AdattamentiForm1.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
@@ -115,6 +119,46 @@ int main(int argc, char* argv[])
         funzioni.imposta(true);
         save(traffico, folder, "traffico_advanced");
         funzioni.imposta(false);
+    }
+
+    // The configuration file's windows: a comparison, a restore with its
+    // outcome, the progress.
+    {
+        GruppiConfigurazione gruppi(form1, link, dialogs);
+        QStringList titoli;
+        for (const auto& gruppo : gruppi.gruppi())
+            titoli << gruppo.titolo;
+        const QList<QStringList> valori = {{"Nome_Centralina", "DIGA 04", "DIGA 05"},
+                                           {"data_0", "9", "9"},
+                                           {"conversione_1", "030", "045"},
+                                           {"MUX_1", "5", "3"},
+                                           {"Sensori_An.CA_20", "0.5", ""},
+                                           {"Allarmi_An.CA_3", "900.5", "950"},
+                                           {"GPRS_9", "dati", "web"},
+                                           {"data_logging", "1", "0"}};
+        QList<Differenze::Riga> righe;
+        for (const QStringList& v : valori)
+            righe.append({v[0], gruppi.gruppoDi(v[0]), true, !v[2].isEmpty(), v[1], v[2]});
+        FinestraConfronto confronto("/home/tecnico/DIGA.vkc", righe, titoli);
+        save(confronto, folder, "confronto");
+        righe.removeAt(1);
+        QList<FinestraRipristino::Scelta> scelte;
+        for (const Differenze::Riga& riga : righe)
+            if (scelte.isEmpty() || scelte.constLast().gruppo != riga.gruppo)
+                scelte.append(
+                    {riga.gruppo, titoli[riga.gruppo], gruppi.gruppi()[riga.gruppo].azzeraMemoria});
+        FinestraRipristino ripristino("/home/tecnico/DIGA.vkc", righe, titoli, scelte);
+        save(ripristino, folder, "ripristino");
+        for (int r = 0; r < righe.size(); ++r)
+            ripristino.mostraEsito(
+                r, r == 3 ? "NON ripristinata: canale non in uso" : "ripristinata", r != 3);
+        ripristino.mostraRiepilogo("Ripristino incompleto: 1 su 7 impostazioni scritte non hanno "
+                                   "nel datalogger il valore del file (colonna Esito).");
+        save(ripristino, folder, "ripristino_esito");
+        Avanzamento avanzamento("Salva configurazione");
+        avanzamento.inizia(19);
+        avanzamento.passo(7, "Lettura: le proprietà dei sensori del MUX1");
+        save(avanzamento, folder, "avanzamento");
     }
 
     // With every hidden control shown.

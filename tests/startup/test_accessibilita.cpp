@@ -13,6 +13,9 @@
 #include "monitor/Traffico.h"
 #include "remote/Modem.h"
 #include "remote/ModemTCP.h"
+#include "snapshot/Avanzamento.h"
+#include "snapshot/FinestraConfronto.h"
+#include "snapshot/FinestraRipristino.h"
 #include "startup/Form1.h"
 #include "startup/Form2.h"
 #include "startup/Ini.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -67,6 +71,37 @@ class TestAccessibilita : public QObject
         return testo.remove(QLatin1Char('&'));
     }
 
+    // The cells of a grid whose text an assistive tool does not hear.
+    static QStringList celleMute(QTableWidget* tabella)
+    {
+        QStringList mute;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(tabella);
+        QAccessibleTableInterface* griglia = iface ? iface->tableInterface() : nullptr;
+        if (!griglia)
+            return {tabella->objectName() + ": a grid not readable as a table"};
+        for (int r = 0; r < tabella->rowCount(); ++r)
+            for (int c = 0; c < tabella->columnCount(); ++c) {
+                const QString testo = tabella->item(r, c) ? tabella->item(r, c)->text() : QString();
+                QAccessibleInterface* cella = griglia->cellAt(r, c);
+                if (!cella || cella->text(QAccessible::Name) != testo)
+                    mute << QStringLiteral("%1: cell %2,%3 not heard as \"%4\"")
+                                .arg(tabella->objectName())
+                                .arg(r)
+                                .arg(c)
+                                .arg(testo);
+            }
+        return mute;
+    }
+
+    // A comparison's rows: one equal, one differing, one channel on one side only.
+    static QList<Differenze::Riga> righeConfronto()
+    {
+        Differenze::Riga uguale{"Nome_Centralina", 0, true, true, "DIGA 04", "DIGA 04"};
+        Differenze::Riga diversa{"conversione_1", 3, true, true, "030", "045"};
+        Differenze::Riga assente{"Sensori_An.CA_20", 7, true, false, "0.5", QString()};
+        return {uguale, diversa, assente};
+    }
+
     // What an assistive tool gets wrong in this window, one line per control.
     static QStringList difetti(QWidget* finestra)
     {
@@ -77,6 +112,8 @@ class TestAccessibilita : public QObject
                 if (!label->text().isEmpty() && nome(label) != testoVisto(label))
                     trovati << chi + ": heard as \"" + nome(label) + "\", shows \"" +
                                    label->text() + '"';
+            } else if (auto* tabella = qobject_cast<QTableWidget*>(w)) {
+                trovati << celleMute(tabella);
             } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
                        qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                        qobject_cast<QAbstractSpinBox*>(w)) {
@@ -107,6 +144,22 @@ class TestAccessibilita : public QObject
             return std::make_unique<Allarmi_An>(mux, &form1, f.link, f.dialogs);
         if (quale == "Traffico")
             return std::make_unique<Traffico>(f.link.traffico(), f.dialogs, funzioni);
+        if (quale == "FinestraConfronto")
+            return std::make_unique<FinestraConfronto>("/tmp/DIGA.vkc", righeConfronto(),
+                                                       QStringList(8, "Gruppo"));
+        if (quale == "FinestraRipristino") {
+            auto finestra = std::make_unique<FinestraRipristino>(
+                "/tmp/DIGA.vkc", righeConfronto().mid(1), QStringList(8, "Gruppo"),
+                QList<FinestraRipristino::Scelta>{{3, "Tempi di acquisizione", false},
+                                                  {5, "Numero dei canali", true}});
+            finestra->mostraEsito(0, "ripristinata", true);
+            return finestra;
+        }
+        if (quale == "Avanzamento") {
+            auto finestra = std::make_unique<Avanzamento>("Salva configurazione");
+            finestra->passo(2, "Lettura: la data start");
+            return finestra;
+        }
         if (quale == "DatiRimanenti")
             return std::make_unique<DatiRimanenti>(f.link, f.dialogs, funzioni, tabella,
                                                    cartella.path(), [] { return QDateTime(); });
@@ -123,7 +176,8 @@ private slots:
     {
         QTest::addColumn<QString>("finestra");
         for (const char* w : {"Form1", "Form2", "Ini", "About", "MisCont", "Grafici", "Sensori_An",
-                              "Allarmi_An", "DatiRimanenti", "Traffico", "Modem", "ModemTCP"})
+                              "Allarmi_An", "DatiRimanenti", "Traffico", "Modem", "ModemTCP",
+                              "FinestraConfronto", "FinestraRipristino", "Avanzamento"})
             QTest::newRow(w) << QString::fromLatin1(w);
     }
 

@@ -6,6 +6,8 @@ void ScriptedDialogs::clear()
     m_answers.clear();
     m_saveRequests.clear();
     m_savePaths.clear();
+    m_openRequests.clear();
+    m_openPaths.clear();
     m_beeps = 0;
 }
 
@@ -27,4 +29,10 @@ QString ScriptedDialogs::saveFile(const SaveRequest& request)
 {
     m_saveRequests.append(request);
     return m_savePaths.isEmpty() ? QString() : m_savePaths.takeFirst();
+}
+
+QString ScriptedDialogs::openFile(const OpenRequest& request)
+{
+    m_openRequests.append(request);
+    return m_openPaths.isEmpty() ? QString() : m_openPaths.takeFirst();
 }
