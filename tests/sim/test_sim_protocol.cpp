@@ -550,7 +550,7 @@ void TestSimProtocol::ptyPacing()
     QElapsedTimer t;
     t.start();
     QCOMPARE(::write(fd, command.constData(), size_t(command.size())), ssize_t(command.size()));
-    QCOMPARE(readUntil(fd, reply.right(2)), reply);
+    QCOMPARE(readUntil(fd, reply), reply);
     QVERIFY2(t.elapsed() >= atLeastMs, qPrintable(QString::number(t.elapsed())));
     ::close(fd);
 }
