@@ -197,8 +197,8 @@ void RipristinaConfigurazione::riferisci(const QList<int>& scelti, const Scrittu
                               .arg(mancate)
                               .arg(riuscite + mancate);
     if (!scrittura.silenzio.isEmpty())
-        testo += QStringLiteral("\nIl datalogger non ha risposto dopo la scrittura di %1: i "
-                                "gruppi seguenti non sono stati scritti.")
+        testo += QStringLiteral("\nIl datalogger non ha risposto rileggendo %1: i gruppi "
+                                "seguenti non sono stati scritti.")
                      .arg(scrittura.silenzio);
     else if (scrittura.annullata)
         testo += QStringLiteral("\nRipristino annullato: i gruppi non ancora scritti sono "

@@ -243,10 +243,14 @@ private slots:
         QVERIFY(salvaECambia(cambiaLogger));
         FinestraRipristino* finestra = apriRipristino();
         QVERIFY(finestra);
+        QStringList passi;
+        bool sbloccati = false;
         connect(b.form1->ripristinaConfigurazione, &OperazioneConfigurazione::avanzamentoAperto,
-                this, [](Avanzamento* avanzamento) {
+                this, [&](Avanzamento* avanzamento) {
                     connect(avanzamento, &Avanzamento::passoIniziato, avanzamento,
-                            [avanzamento](int indice) {
+                            [&, avanzamento](int indice, const QString& cosa) {
+                                passi << cosa;
+                                sbloccati = sbloccati || b.form1->ui.imposta_nome->isEnabled();
                                 if (indice == 1)
                                     avanzamento->annulla()->click();
                             });
@@ -256,12 +260,45 @@ private slots:
         finestra->pulsanteRipristina()->click();
 
         QCOMPARE(scritture(inizio), QList<QByteArray>({"qDIGA 04,"}));
+        QCOMPARE(passi, QStringList(
+                            {"Scrittura: l'identificativo", "Scrittura: i tempi di acquisizione"}));
+        QVERIFY(!sbloccati);
+        QVERIFY(b.form1->ui.imposta_nome->isEnabled());
         const QList<QStringList> esiti =
             righe(finestra->tabella(), false, {TabellaConfronto::Esito});
         QCOMPARE(esiti.at(0), QStringList{"ripristinata"});
         QCOMPARE(esiti.at(1), QStringList{"non scritta"});
         QVERIFY(b.banco->dialogs().boxes().constLast().text.endsWith(
             "Ripristino annullato: i gruppi non ancora scritti sono rimasti come erano."));
+    }
+
+    // A logger that falls silent mid-restore: the group under way is not
+    // confirmed, the rest not written, and the report says so.
+    void silentLoggerMidRestore()
+    {
+        QVERIFY(salvaECambia(cambiaLogger));
+        FinestraRipristino* finestra = apriRipristino();
+        QVERIFY(finestra);
+        b.banco->clock().skipSilences(2.0);
+        // The identifier's read-back answers; the interval's does not.
+        b.banco->sim().setFaults({1, -1, -1});
+        const qsizetype inizio = b.richieste().size();
+        b.banco->dialogs().answerNext(Dialogs::Answer::Yes);
+        finestra->pulsanteRipristina()->click();
+
+        QCOMPARE(scritture(inizio), QList<QByteArray>({"qDIGA 04,", "c002,030,015,"}));
+        const QList<QStringList> esiti =
+            righe(finestra->tabella(), false, {TabellaConfronto::Esito});
+        QCOMPARE(esiti.mid(0, 3),
+                 QList<QStringList>({{"ripristinata"},
+                                     {"NON confermata: il datalogger non ha risposto"},
+                                     {"non scritta"}}));
+        QVERIFY2(b.banco->dialogs().boxes().constLast().text.endsWith(
+                     "Il datalogger non ha risposto rileggendo i tempi di acquisizione: i gruppi "
+                     "seguenti non sono stati scritti."),
+                 qPrintable(b.banco->dialogs().boxes().constLast().text));
+        QVERIFY(!b.banco->link().guardia().inCorso());
+        QVERIFY(b.form1->ui.leggi_nome->isEnabled());
     }
 
     // A file that fails to be read sends nothing at all to the logger.
