@@ -3,14 +3,15 @@
 // same download with it closed, the 9600 baud download with it open over the
 // raw wire time, and the lines it kept.
 //
-// The machine may be busy with other work, so each side runs several times,
-// interleaved (closed then open, then open then closed, ...), after one
-// warm-up download each that is not counted; the figures are medians. The
-// download keeps the program's thread busy (the simulator runs in another),
-// so on a loaded machine its wall time mostly measures how long other
-// programs held the processors: the ratio compares the wall time less the
-// thread's waits for a processor, and the CPU time of the thread is shown
-// beside it.
+// The machine may be busy with other work, so the two run in pairs, one
+// right after the other (closed then open, then open then closed, ...),
+// after one warm-up download each that is not counted; the ratio is the
+// median of the pairs' ratios, as a slow spell of the machine shows in both
+// downloads of a pair. The download keeps the program's thread busy (the
+// simulator runs in another), so on a loaded machine its wall time mostly
+// measures how long other programs held the processors: the ratio compares
+// the wall time less the thread's waits for a processor, and the same for
+// the thread's CPU time is shown beside it.
 
 #include "BancoScarico.h"
 #include "SenzaSchermo.h"
@@ -59,6 +60,15 @@ double mediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The median of the open / closed ratios of the pairs.
+double rapporti(const std::vector<double> (&lati)[2])
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < lati[0].size(); ++i)
+        r.push_back(lati[1][i] / lati[0][i]);
+    return mediana(r);
 }
 
 struct Misura
@@ -144,7 +154,6 @@ int main(int argc, char** argv)
 
     std::printf("monitor: download_ratio_open=%.3f wire_ratio_9600_open=%.4f lines_kept=%zu "
                 "cpu_ratio_open=%.3f\n",
-                mediana(proprio[1]) / mediana(proprio[0]), mediana(filo), righe,
-                mediana(cpu[1]) / mediana(cpu[0]));
+                rapporti(proprio), mediana(filo), righe, rapporti(cpu));
     return 0;
 }
