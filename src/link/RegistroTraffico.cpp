@@ -26,9 +26,13 @@ void RegistroTraffico::registra(Direzione direzione, const QString& trasporto,
     }
     if (m_osservatori == 0)
         return;
+    m_byte += voce.dati.size();
     m_voci.push_back(std::move(voce));
-    while (m_voci.size() > static_cast<size_t>(m_massimo))
+    while (m_voci.size() > static_cast<size_t>(m_massimo) ||
+           (m_byte > m_massimoByte && m_voci.size() > 1)) {
+        m_byte -= m_voci.front().dati.size();
         m_voci.pop_front();
+    }
     ++m_totale;
 }
 
@@ -43,12 +47,14 @@ void RegistroTraffico::togliOsservatore()
     if (m_osservatori > 0 && --m_osservatori == 0) {
         m_voci.clear();
         m_voci.shrink_to_fit();
+        m_byte = 0;
     }
 }
 
 void RegistroTraffico::svuota()
 {
     m_voci.clear();
+    m_byte = 0;
 }
 
 bool RegistroTraffico::impostaFile(const QString& cartella, qint64 dimensioneMassima)

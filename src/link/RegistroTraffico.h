@@ -32,8 +32,10 @@ public:
         QByteArray dati;
     };
 
-    // The last this many chunks are kept; older ones are dropped.
+    // The last this many chunks are kept, and no more bytes than this in
+    // all (fast reads come in chunks of kilobytes); older ones are dropped.
     static constexpr int VociMassime = 100000;
+    static constexpr qint64 ByteMassimi = 64 * 1024 * 1024;
 
     explicit RegistroTraffico(QObject* parent = nullptr);
     ~RegistroTraffico() override;
@@ -46,7 +48,11 @@ public:
     void aggiungiOsservatore();
     void togliOsservatore();
 
-    void impostaMassimo(int voci) { m_massimo = voci; }
+    void impostaMassimo(int voci, qint64 byte = ByteMassimi)
+    {
+        m_massimo = voci;
+        m_massimoByte = byte;
+    }
     const std::deque<Voce>& voci() const { return m_voci; }
     // Chunks recorded since the start, dropped ones included: a watcher
     // compares it with what it has shown to find the new ones.
@@ -66,6 +72,8 @@ private:
     QElapsedTimer m_orologio;
     std::deque<Voce> m_voci;
     int m_massimo = VociMassime;
+    qint64 m_massimoByte = ByteMassimi;
+    qint64 m_byte = 0; // bytes of the kept chunks
     qint64 m_totale = 0;
     int m_osservatori = 0;
     std::unique_ptr<FileTraffico> m_file;

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -103,8 +104,22 @@ void Traffico::aggiorna()
     for (qsizetype i = tenute - qMin<qint64>(nuove, tenute); i < tenute; ++i)
         righe.append(testoRiga(i));
     ui->txtTraffico->appendPlainText(righe.join(QLatin1Char('\n')));
+    tagliaInCima();
     m_mostrate = m_registro.totale();
     mostraStato();
+}
+
+void Traffico::tagliaInCima()
+{
+    // The recorder dropped its oldest chunks past its bounds: their lines go
+    // too, so the screen shows what "Salva…" writes.
+    QTextDocument* documento = ui->txtTraffico->document();
+    const int troppe = documento->blockCount() - static_cast<int>(m_registro.voci().size());
+    if (troppe <= 0)
+        return;
+    QTextCursor cursore(documento);
+    cursore.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, troppe);
+    cursore.removeSelectedText();
 }
 
 void Traffico::ridisegna()

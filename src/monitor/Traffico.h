@@ -50,6 +50,7 @@ public:
     void registraSuFile(bool attiva);
 
 private:
+    void tagliaInCima();
     QString testoRiga(qsizetype indice, bool intera = false) const;
     void ridisegna();
     void mostraStato();

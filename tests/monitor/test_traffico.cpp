@@ -160,6 +160,29 @@ private slots:
         QVERIFY(righe.last().endsWith("  37"));
     }
 
+    void theByteBoundDropsTheOldestOnScreenToo()
+    {
+        apri();
+        registro().impostaMassimo(100, 10);
+        f->port.open();
+        f->port.output("AAAA");
+        f->port.output("BBBB");
+        finestra->aggiorna();
+        QCOMPARE(mostrato().count('\n'), 1);
+        f->port.output("CCCC");
+        f->port.output(QByteArray(20, 'D')); // alone beyond the bound: kept, the newest
+        finestra->aggiorna();
+        QCOMPARE(int(registro().voci().size()), 1);
+        QCOMPARE(registro().voci().front().dati, QByteArray(20, 'D'));
+        QCOMPARE(mostrato().count('\n'), 0);
+        QVERIFY(mostrato().endsWith(QString(20, 'D')));
+        f->port.output("EE");
+        finestra->aggiorna();
+        QCOMPARE(int(registro().voci().size()), 1);
+        QVERIFY(mostrato().endsWith("EE"));
+        QVERIFY(!mostrato().contains('D'));
+    }
+
     void pauseHoldsTheViewAndClearEmptiesIt()
     {
         apri();
