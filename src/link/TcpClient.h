@@ -14,12 +14,14 @@ class TcpClient : public LinkTransport
 public:
     using LinkTransport::LinkTransport;
 
-    virtual void setRemoteHost(const QString& host) = 0;
-    virtual QString remoteHost() const = 0;
-    virtual void setRemotePort(int port) = 0;
-    virtual int remotePort() const = 0;
-    virtual void setLocalPort(int port) = 0;
-    virtual int localPort() const = 0;
+    // The connection's addresses: plain properties the link sets before
+    // Connect; a client updates the local port once connected.
+    void setRemoteHost(const QString& host) { m_remoteHost = host; }
+    QString remoteHost() const { return m_remoteHost; }
+    void setRemotePort(int port) { m_remotePort = port; }
+    int remotePort() const { return m_remotePort; }
+    void setLocalPort(int port) { m_localPort = port; }
+    int localPort() const { return m_localPort; }
 
     virtual void Connect(const QString& host, int port) = 0;
     virtual void Disconnect() = 0;
@@ -28,11 +30,19 @@ public:
     // Returns the application text received so far and empties it.
     virtual QByteArray GetData() = 0;
 
-    virtual bool failed() const = 0;
-    virtual QString errorString() const = 0;
+    // Whether the connection failed, and the last error's text.
+    bool failed() const { return m_failed; }
+    QString errorString() const { return m_error; }
 
     QString nomeTrasporto() const override { return QStringLiteral("TCP"); }
 
 signals:
     void errorOccurred(int number, const QString& description);
+
+protected:
+    QString m_remoteHost;
+    int m_remotePort = 0;
+    int m_localPort = 0;
+    bool m_failed = false;
+    QString m_error;
 };

@@ -15,7 +15,7 @@ void TelnetTTYClient::Connect(const QString& host, int port)
 {
     m_failed = false;
     m_error.clear();
-    m_host = host;
+    m_remoteHost = host;
     m_remotePort = port;
     // The connection leaves from any free local port.
     m_localPort = 0;

@@ -17,13 +17,7 @@ public:
 
     explicit TelnetTTYClient(QObject* parent = nullptr);
 
-    void setRemoteHost(const QString& host) override { m_host = host; }
-    QString remoteHost() const override { return m_host; }
     QString remoteHostIP() const { return m_socket.peerAddress().toString(); }
-    void setRemotePort(int port) override { m_remotePort = port; }
-    int remotePort() const override { return m_remotePort; }
-    void setLocalPort(int port) override { m_localPort = port; }
-    int localPort() const override { return m_localPort; }
     void setTermType(const QString& types) { m_telnet.setTermType(types); }
     QString termType() const { return m_telnet.termType(); }
 
@@ -34,8 +28,6 @@ public:
     QByteArray GetData() override;
 
     qint64 bytesPending() const override { return m_telnet.dataSize(); }
-    bool failed() const override { return m_failed; }
-    QString errorString() const override { return m_error; }
 
 signals:
     void Connected();
@@ -52,9 +44,4 @@ private:
 
     QTcpSocket m_socket;
     TelnetParser m_telnet;
-    QString m_host;
-    int m_remotePort = 0;
-    int m_localPort = 0;
-    bool m_failed = false;
-    QString m_error;
 };

@@ -33,30 +33,17 @@ public:
     QString connectedHost() const { return m_connectHost; }
     int connectedPort() const { return m_connectPort; }
 
-    void setRemoteHost(const QString& host) override { m_remoteHost = host; }
-    QString remoteHost() const override { return m_remoteHost; }
-    void setRemotePort(int port) override { m_remotePort = port; }
-    int remotePort() const override { return m_remotePort; }
-    void setLocalPort(int port) override { m_localPort = port; }
-    int localPort() const override { return m_localPort; }
     void Connect(const QString& host, int port) override;
     void Disconnect() override { m_connected = false; }
     bool SendData(const QByteArray& bytes) override;
     QByteArray GetData() override;
     qint64 bytesPending() const override { return m_received.size(); }
-    bool failed() const override { return m_failed; }
-    QString errorString() const override { return m_error; }
 
 private:
     VirtualClock& m_clock;
-    QString m_remoteHost;
-    int m_remotePort = 0;
-    int m_localPort = 0;
     QString m_connectHost;
     int m_connectPort = 0;
     bool m_connected = false;
-    bool m_failed = false;
-    QString m_error;
     QString m_nextConnectError;
     QByteArray m_received;
     QList<Send> m_sends;
